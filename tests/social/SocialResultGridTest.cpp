@@ -4,15 +4,6 @@
 
 namespace {
 using TRecords = TSocialBehaviorRecords;
-
-void ExpectRows(const TGridRows &actual, const TGridRows &expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t r = 0; r < expected.size(); ++r) {
-    ASSERT_EQ(actual[r].size(), expected[r].size()) << "row " << r;
-    for (size_t c = 0; c < expected[r].size(); ++c)
-      EXPECT_EQ(actual[r][c], expected[r][c]) << "column " << c << ", row " << r;
-  }
-}
 } // namespace
 
 TEST(SocialResultGrid, DesignSizeAndWidths) {
@@ -37,7 +28,7 @@ TEST(SocialResultGrid, DefaultLayoutRowByRow) {
 
   BuildSocialResultGrid(cells, data);
 
-  ExpectRows(GridRows(cells), DefaultSocialLayout());
+  ExpectGrid(GridRows(cells), DefaultSocialLayout());
 }
 
 TEST(SocialResultGrid, TimeRanges) {
@@ -122,7 +113,7 @@ TEST(SocialResultGrid, GrowsForLargeLayoutsAndReturnsToDesignSize) {
   data.SetZoneGrid(3, 1);
   data.SetBlocks(2, 300);
   BuildSocialResultGrid(cells, data);
-  ExpectRows(GridRows(cells), DefaultSocialLayout());
+  ExpectGrid(GridRows(cells), DefaultSocialLayout());
 }
 
 TEST(SocialResultGrid, FirstLayoutOfANewWindowOnTheClipboard) {

@@ -360,65 +360,17 @@ TEST_F(SocialStep, UnconfiguredRecordIsNotMeasured) {
 }
 
 // A scripted analysis over both blocks; every cell of the grid is checked
-// against values worked out by hand (0.375 cm per display pixel).
+// against values worked out by hand.
 TEST_F(SocialStep, ScriptedAnalysisFillsEveryCell) {
-  struct Event {
-    std::int64_t frame;
-    std::optional<T2DPoint> position;
-  };
-  const Event script[] = {
-      {0, {}},                   // waiting
-      {2, T2DPoint{60, 90}},     // first position: zone 1, object 1's circle
-      {4, {}},                   // smoothed 60: still
-      {6, T2DPoint{180, 90}},    // smoothed 100, zone 1: 40 px = 15 cm
-      {8, {}},                   // smoothed 140, zone 2: 15 cm, an entry
-      {3000, T2DPoint{300, 90}}, // block 2; smoothed 220, zone 2: 30 cm
-      {3002, {}},                // smoothed 260, zone 3: 15 cm, an entry, object 2
-      {3004, {}},                // smoothed 300: 15 cm
-      {3006, {}},                // still
-  };
   TSocialStepEffects fx;
-  for (const Event &e : script)
-    fx = Step(e.frame, e.position);
+  for (const TScriptedEvent &e : ScriptedAnalysis())
+    fx = Step(e.Frame, e.Position);
 
   EXPECT_EQ(fx.FrameCaption, "Frame: 3006");
   EXPECT_EQ(fx.SecondsCaption, "Seconds: 300");
   EXPECT_EQ(fx.MarkerLeft, 298);
   EXPECT_EQ(fx.MarkerTop, 88);
-
-  TGridRows expected = DefaultSocialLayout();
-  auto put = [&expected](int col, int row, std::vector<std::string> values) {
-    for (size_t i = 0; i < values.size(); ++i)
-      expected[static_cast<size_t>(row) + i][static_cast<size_t>(col)] = values[i];
-  };
-  // Block 1 (rows 1-4), as the last step of the block left it.
-  put(3, 1, {"   0.8", "  0.15", "0", "   0.4"});
-  put(4, 1, {"   0.2", "  0.15", "1", "   0.2"});
-  put(5, 1, {"   0.0", "  0.00", "0", "   0.0"});
-  put(6, 1, {"   1.0", "  0.30", "1", "   0.6"});
-  put(7, 1, {"   0.6"});
-  put(8, 1, {"   0.0"});
-  // Block 2 (rows 7-10).
-  put(3, 7, {"   0.0", "  0.00", "0", "   0.0"});
-  put(4, 7, {"   0.2", "  0.30", "0", "   0.2"});
-  put(5, 7, {"   0.6", "  0.30", "1", "   0.6"});
-  put(6, 7, {"   0.8", "  0.60", "1", "   0.8"});
-  put(7, 7, {"   0.0"});
-  put(8, 7, {"   0.2"});
-  // Totals (rows 13-16).
-  put(3, 13, {"   0.8", "  0.15", "0", "   0.4"});
-  put(4, 13, {"   0.4", "  0.45", "1", "   0.4"});
-  put(5, 13, {"   0.6", "  0.30", "1", "   0.6"});
-  put(6, 13, {"   1.4", "  0.90", "2", "   1.4"});
-
-  const TGridRows actual = GridRows(Grid);
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t r = 0; r < expected.size(); ++r) {
-    ASSERT_EQ(actual[r].size(), expected[r].size());
-    for (size_t c = 0; c < expected[r].size(); ++c)
-      EXPECT_EQ(actual[r][c], expected[r][c]) << "column " << c << ", row " << r;
-  }
-
+  ExpectGrid(GridRows(Grid), ScriptedAnalysisGrid());
   ExpectBlock(Data.Totals, {1400, 90, 2, 1400}, "arena totals");
   ExpectBlock(Data.Blocks[1], {800, 60, 1, 800}, "arena block 2");
   EXPECT_EQ(Data.Totals.Immobile, 0.0);
