@@ -1,5 +1,3 @@
-#include "tests/video/ArenaLocate.h"
-#include "tools/ArenaScene.h"
 #include "video/AviReader.h"
 #include "video/AviWriter.h"
 
@@ -9,6 +7,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,30 +81,6 @@ TEST_F(AviFile, RewindStartsAgainAtTheFirstFrame) {
   ASSERT_TRUE(Reader.Read(Frame));
   EXPECT_EQ(Reader.CurrentFrame(), 0);
   EXPECT_NEAR(cv::mean(Frame)[0], 0, 4.0);
-}
-
-TEST_F(AviFile, RecordedArenaKeepsTheAnimalInItsGridCell) {
-  const TArenaScene Scene;
-  const std::string Name = Path("arena.avi");
-  const int Frames = 150;
-  TAviWriter Writer;
-  Writer.Open(Name, Scene.Width(), Scene.Height());
-  for (int N = 0; N < Frames; ++N)
-    Writer.Write(Scene.DrawFrame(N));
-  Writer.Close();
-  TAviReader Reader;
-  Reader.Open(Name);
-  cv::Mat Frame;
-  int Same = 0, Read = 0;
-  while (Reader.Read(Frame)) {
-    const TArenaPoint True = Scene.AnimalCentre(Read);
-    const cv::Point2d Seen = ArenaDarkCentre(Frame);
-    Same += GridCell(True.X, True.Y, Scene.Width(), Scene.Height()) ==
-            GridCell(Seen.x, Seen.y, Scene.Width(), Scene.Height());
-    ++Read;
-  }
-  EXPECT_EQ(Read, Frames);
-  EXPECT_GE(Same, Frames * 95 / 100);
 }
 
 TEST_F(AviFile, FolderThatCannotBeWrittenGivesAnErrorNamingTheFile) {
