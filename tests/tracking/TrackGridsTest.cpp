@@ -24,9 +24,10 @@ TTrackData InitialisedCage() {
 
 std::vector<TCageLabel> Labels(int n) {
   std::vector<TCageLabel> labels;
-  for (int p = 0; p < n; ++p)
-    labels.push_back({"S" + std::to_string(p + 1) + ".avi", "G" + std::to_string(p + 1),
-                      "P" + std::to_string(p + 1)});
+  for (int p = 0; p < n; ++p) {
+    const std::string number = std::to_string(p + 1);
+    labels.push_back({"S" + number + ".avi", "G" + number, "P" + number});
+  }
   return labels;
 }
 
