@@ -19,10 +19,12 @@ std::optional<std::string> Answer(const QString &name) {
 } // namespace
 
 TModalResult TQtDialogService::MessageBox(const std::string &text, const std::string &caption) {
-  const auto pressed =
-      QMessageBox::question(QApplication::activeWindow(), Q(caption), Q(text),
-                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-  return pressed == QMessageBox::Ok ? mrOk : mrCancel;
+  QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok | QMessageBox::Cancel,
+                  QApplication::activeWindow());
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Cancel);
+  // Closing the box without a button counts as Cancel, which changes nothing.
+  return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
 }
 
 void TQtDialogService::ErrorBox(const std::string &text) {
