@@ -43,9 +43,7 @@ TVLImageBuffer TVLResize::Scale(const TVLImageBuffer &frame, int width, int heig
     source.SetFormat(vfRGB24);
   TVLImageBuffer result(width, height, source.GetFormat());
   cv::Mat target = result.WritableMat();
-  const bool shrinking = width <= source.GetWidth() && height <= source.GetHeight();
-  cv::resize(source.ReadMat(), target, target.size(), 0, 0,
-             shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+  cv::resize(source.ReadMat(), target, target.size(), 0, 0, cv::INTER_LINEAR);
   return result;
 }
 

@@ -2,9 +2,9 @@
 
 #include "video/VLFrameConsumer.h"
 
-// Scales every frame to Width x Height (area averaging when shrinking,
-// bilinear when enlarging). Frames of that size already pass without a copy;
-// 16-bit and 4:2:2 frames come out as 24-bit colour.
+// Scales every frame to Width x Height, bilinear (cheap enough for every
+// camera frame; area averaging costs ten times as much). Frames of that size already pass without a
+// copy; 16-bit and 4:2:2 frames come out as 24-bit colour.
 class TVLResize : public TVLImageFilter {
 public:
   TVLResize() = default;
