@@ -130,6 +130,89 @@ void FilterChannel(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, i
                          });
 }
 
+// Gray frames with masks of up to 181 pixels (the program's 4 x 4 among
+// them): every sum and n * n * variance fits a 32-bit integer exactly, so
+// the loops run on 32-bit lanes and vectorise.
+constexpr int FastMaskLimit = 181;
+
+void FilterGrayFast(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, int RoiW, int RoiH,
+                    int MaskW, int MaskH, int AnchorX, int AnchorY, float NoiseLevel,
+                    const TScratch &s) {
+  const uint8_t *Origin = Src - ptrdiff_t(AnchorY) * SrcStep - AnchorX;
+  const int32_t n = MaskW * MaskH;
+  const int Wide = RoiW + MaskW - 1;
+  int32_t *__restrict ColSum = reinterpret_cast<int32_t *>(s.ColSum);
+  int32_t *__restrict ColSquares = reinterpret_cast<int32_t *>(s.ColSquares);
+  int32_t *__restrict RowSum = reinterpret_cast<int32_t *>(s.RowSum);
+  int32_t *__restrict RowSquares = reinterpret_cast<int32_t *>(s.RowSquares);
+
+  auto Walk = [&](auto Visit) {
+    std::fill(ColSum, ColSum + Wide, 0);
+    std::fill(ColSquares, ColSquares + Wide, 0);
+    for (int k = 0; k < MaskH; ++k) {
+      const uint8_t *__restrict Line = Origin + ptrdiff_t(k) * SrcStep;
+      for (int x = 0; x < Wide; ++x) {
+        const int32_t v = Line[x];
+        ColSum[x] += v;
+        ColSquares[x] += v * v;
+      }
+    }
+    for (int y = 0; y < RoiH; ++y) {
+      if (y > 0) {
+        const uint8_t *__restrict Out = Origin + ptrdiff_t(y - 1) * SrcStep;
+        const uint8_t *__restrict In = Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep;
+        for (int x = 0; x < Wide; ++x) {
+          const int32_t o = Out[x], i = In[x];
+          ColSum[x] += i - o;
+          ColSquares[x] += i * i - o * o;
+        }
+      }
+      for (int x = 0; x < RoiW; ++x) {
+        RowSum[x] = ColSum[x];
+        RowSquares[x] = ColSquares[x];
+      }
+      for (int k = 1; k < MaskW; ++k)
+        for (int x = 0; x < RoiW; ++x) {
+          RowSum[x] += ColSum[x + k];
+          RowSquares[x] += ColSquares[x + k];
+        }
+      Visit(y);
+    }
+  };
+
+  // Variances are kept as n * n * variance = n * sum(v^2) - sum(v)^2.
+  double Noise;
+  if (NoiseLevel > 0.0f) {
+    Noise = double(NoiseLevel) * 255.0 * 255.0 * double(n) * double(n);
+  } else {
+    int64_t Total = 0;
+    Walk([&](int) {
+      int64_t RowTotal = 0;
+      for (int x = 0; x < RoiW; ++x)
+        RowTotal += n * RowSquares[x] - RowSum[x] * RowSum[x];
+      Total += RowTotal;
+    });
+    Noise = double(Total) / (double(RoiW) * double(RoiH));
+  }
+  const float FloatNoise = float(Noise), FloatN = float(n), InverseN = 1.0f / float(n);
+  Walk([&](int y) {
+    const uint8_t *__restrict In = Src + ptrdiff_t(y) * SrcStep;
+    uint8_t *__restrict Out = Dst + ptrdiff_t(y) * DstStep;
+    for (int x = 0; x < RoiW; ++x) {
+      const float S = float(RowSum[x]);
+      const float Variance = float(n * RowSquares[x] - RowSum[x] * RowSum[x]);
+      // Where the variance is above the noise it is at least 1, so the
+      // divisor is the variance itself; elsewhere the share is 0. (Plain
+      // selects rather than branches keep the loop vectorised.)
+      const float Excess = Variance - FloatNoise;
+      const float Share = (Excess > 0.0f ? Excess : 0.0f) / (Variance > 1.0f ? Variance : 1.0f);
+      // Between the pixel and its local mean, so within 0..255 plus the half.
+      const int32_t Result = int32_t((S + (FloatN * float(In[x]) - S) * Share) * InverseN + 0.5f);
+      Out[x] = uint8_t(Result < 255 ? Result : 255);
+    }
+  });
+}
+
 } // namespace
 
 size_t VLWienerBufferSize(int RoiW, int RoiH, int MaskW, int MaskH, int Channels) {
@@ -149,6 +232,11 @@ bool VLWienerFilter(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, 
       BufferSize < VLWienerBufferSize(RoiW, RoiH, MaskW, MaskH, 1))
     return false;
   const TScratch s = CarveScratch(Buffer, size_t(RoiW), size_t(RoiH), size_t(MaskW));
+  if (PixelBytes == 1 && Channels == 1 && int64_t(MaskW) * MaskH <= FastMaskLimit) {
+    FilterGrayFast(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                   NoiseLevels ? NoiseLevels[0] : 0.0f, s);
+    return true;
+  }
   for (int c = 0; c < Channels; ++c) {
     const float Level = NoiseLevels ? NoiseLevels[c] : 0.0f;
     switch (PixelBytes) {
