@@ -31,16 +31,6 @@ TVLImageBuffer Copy(const TVLImageBuffer &Frame) {
   return Result;
 }
 
-double CopySeconds(const TVLImageBuffer &Frame) {
-  const int Rounds = 2000;
-  const auto Start = std::chrono::steady_clock::now();
-  for (int i = 0; i < Rounds; ++i) {
-    TVLImageBuffer Result = Copy(Frame);
-    benchmark::DoNotOptimize(Result.Read());
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() / Rounds;
-}
-
 void BM_Copy(benchmark::State &State) {
   const TVLImageBuffer Frame = NoisyFrame(int(State.range(0)), int(State.range(1)), 1, 10);
   for (auto _ : State) {
@@ -61,16 +51,25 @@ void BM_MotionDetect(benchmark::State &State) {
   Detector.OnMotionDetect = [&](TVLMotionDetect *, int32_t, TVLCellPoint &) { ++Motions; };
   Detector.ProcessImage(Frames[0]);
   Detector.ProcessImage(Frames[1]);
+  // The copy is timed in the same iterations as the detector, so both see
+  // the same load on a shared machine and the ratio stays meaningful.
   size_t i = 0;
-  double Seconds = 0;
+  double DetectSeconds = 0, CopySeconds = 0;
   for (auto _ : State) {
+    const TVLImageBuffer &Frame = Frames[i++ & 1];
     const auto Start = std::chrono::steady_clock::now();
-    Detector.ProcessImage(Frames[i++ & 1]);
-    Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    Detector.ProcessImage(Frame);
+    const auto Middle = std::chrono::steady_clock::now();
+    TVLImageBuffer Copied = Copy(Frame);
+    benchmark::DoNotOptimize(Copied.Read());
+    const auto End = std::chrono::steady_clock::now();
+    DetectSeconds += std::chrono::duration<double>(Middle - Start).count();
+    CopySeconds += std::chrono::duration<double>(End - Middle).count();
   }
-  const double Copy = CopySeconds(Frames[0]);
-  State.counters["copy_us"] = Copy * 1e6;
-  State.counters["ratio"] = Seconds / double(State.iterations()) / Copy;
+  const double Iterations = double(State.iterations());
+  State.counters["detect_us"] = DetectSeconds / Iterations * 1e6;
+  State.counters["copy_us"] = CopySeconds / Iterations * 1e6;
+  State.counters["ratio"] = DetectSeconds / CopySeconds;
   State.counters["motions"] = Motions;
 }
 

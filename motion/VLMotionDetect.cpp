@@ -260,10 +260,9 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
     Difference = std::move(SpareDifference);
   else
     Difference = TVLImageBuffer(W, H, vfGrayScale);
-  VLAbsDiff(Frame.Read(), W, PreviousFrame.Read(), W, Difference.Write(), W, W, H);
   const uint32_t Rows = FMotionGrid->Rows(), Cols = FMotionGrid->Cols();
-  VLComputeCellValues(Difference.Read(), W, W, H, Rows, Cols, uint8_t(DifferenceThreshold & 0xFF),
-                      FCountMode.load(), CellValues);
+  VLDifferenceCellValues(Frame.Read(), PreviousFrame.Read(), Difference.Write(), W, W, H, Rows,
+                         Cols, uint8_t(DifferenceThreshold & 0xFF), FCountMode.load(), CellValues);
   const TVLLargestCell Largest = VLFindLargestCell(CellValues, CellLevels, Cols);
 
   if (FMotionOutputPin->IsConnected()) {

@@ -160,40 +160,49 @@ VL_INLINE void MoveColumnsDown(const uint8_t *__restrict Leaving,
   for (int x = 0; x < Wide; ++x) {
     const int32_t o = Leaving[x], i = Entering[x];
     ColSum[x] += i - o;
-    ColSquares[x] += i * i - o * o;
+    ColSquares[x] += (i - o) * (i + o);
   }
 }
 
-template <int MW>
+template <int MW, int MH>
 VL_INLINE int64_t RowVarianceTotal(const int32_t *__restrict ColSum,
                                    const int32_t *__restrict ColSquares, int RoiW, int MaskW,
-                                   int32_t n) {
+                                   int32_t n, int Chunk) {
   const int Width = MW ? MW : MaskW;
+  const int32_t N = MW && MH ? MW * MH : n;
   int64_t Total = 0;
-  for (int x = 0; x < RoiW; ++x) {
-    int32_t S = 0, Q = 0;
-    for (int k = 0; k < Width; ++k) {
-      S += ColSum[x + k];
-      Q += ColSquares[x + k];
+  // n * n * variance is at most n * n * 16256, so Chunk of them fit a
+  // 32-bit sum, which keeps the lanes 32 bits wide.
+  for (int From = 0; From < RoiW; From += Chunk) {
+    const int To = std::min(RoiW, From + Chunk);
+    int32_t Part = 0;
+    for (int x = From; x < To; ++x) {
+      int32_t S = 0, Q = 0;
+      for (int k = 0; k < Width; ++k) {
+        S += ColSum[x + k];
+        Q += ColSquares[x + k];
+      }
+      Part += N * Q - S * S;
     }
-    Total += n * Q - S * S;
+    Total += Part;
   }
   return Total;
 }
 
-template <int MW>
+template <int MW, int MH>
 VL_INLINE void FilterRow(const int32_t *__restrict ColSum, const int32_t *__restrict ColSquares,
                          const uint8_t *__restrict In, uint8_t *__restrict Out, int RoiW, int MaskW,
                          int32_t n, float Noise, float InverseN) {
   const int Width = MW ? MW : MaskW;
-  const float FloatN = float(n);
+  const int32_t N = MW && MH ? MW * MH : n;
+  const float FloatN = float(N);
   for (int x = 0; x < RoiW; ++x) {
     int32_t S = 0, Q = 0;
     for (int k = 0; k < Width; ++k) {
       S += ColSum[x + k];
       Q += ColSquares[x + k];
     }
-    const float Variance = float(n * Q - S * S);
+    const float Variance = float(N * Q - S * S);
     // Where the variance is above the noise it is at least 1, so the
     // divisor is the variance itself; elsewhere the share is 0. (Plain
     // selects rather than branches keep the loop vectorised.)
@@ -206,7 +215,7 @@ VL_INLINE void FilterRow(const int32_t *__restrict ColSum, const int32_t *__rest
   }
 }
 
-template <int MW>
+template <int MW, int MH>
 VL_INLINE void FilterGrayKernel(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep,
                                 int RoiW, int RoiH, int MaskW, int MaskH, int AnchorX, int AnchorY,
                                 float NoiseLevel, const TScratch &s) {
@@ -221,12 +230,13 @@ VL_INLINE void FilterGrayKernel(const uint8_t *Src, int SrcStep, uint8_t *Dst, i
     Noise = double(NoiseLevel) * 255.0 * 255.0 * double(n) * double(n);
   } else {
     int64_t Total = 0;
+    const int Chunk = int(std::max<int64_t>(1, INT32_MAX / (int64_t(n) * n * 16257)));
     StartColumns(Origin, SrcStep, Wide, MaskH, ColSum, ColSquares);
     for (int y = 0; y < RoiH; ++y) {
       if (y > 0)
         MoveColumnsDown(Origin + ptrdiff_t(y - 1) * SrcStep,
                         Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep, Wide, ColSum, ColSquares);
-      Total += RowVarianceTotal<MW>(ColSum, ColSquares, RoiW, MaskW, n);
+      Total += RowVarianceTotal<MW, MH>(ColSum, ColSquares, RoiW, MaskW, n, Chunk);
     }
     Noise = double(Total) / (double(RoiW) * double(RoiH));
   }
@@ -235,8 +245,8 @@ VL_INLINE void FilterGrayKernel(const uint8_t *Src, int SrcStep, uint8_t *Dst, i
     if (y > 0)
       MoveColumnsDown(Origin + ptrdiff_t(y - 1) * SrcStep,
                       Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep, Wide, ColSum, ColSquares);
-    FilterRow<MW>(ColSum, ColSquares, Src + ptrdiff_t(y) * SrcStep, Dst + ptrdiff_t(y) * DstStep,
-                  RoiW, MaskW, n, float(Noise), 1.0f / float(n));
+    FilterRow<MW, MH>(ColSum, ColSquares, Src + ptrdiff_t(y) * SrcStep,
+                      Dst + ptrdiff_t(y) * DstStep, RoiW, MaskW, n, float(Noise), 1.0f / float(n));
   }
 }
 
@@ -248,26 +258,31 @@ __attribute__((target_clones("avx2", "default")))
 void FilterGrayFast(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, int RoiW, int RoiH,
                     int MaskW, int MaskH, int AnchorX, int AnchorY, float NoiseLevel,
                     const TScratch &s) {
+  if (MaskW == 4 && MaskH == 4) {
+    FilterGrayKernel<4, 4>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
+    return;
+  }
   switch (MaskW) {
   case 2:
-    FilterGrayKernel<2>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                        NoiseLevel, s);
+    FilterGrayKernel<2, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
     break;
   case 3:
-    FilterGrayKernel<3>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                        NoiseLevel, s);
+    FilterGrayKernel<3, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
     break;
   case 4:
-    FilterGrayKernel<4>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                        NoiseLevel, s);
+    FilterGrayKernel<4, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
     break;
   case 5:
-    FilterGrayKernel<5>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                        NoiseLevel, s);
+    FilterGrayKernel<5, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
     break;
   default:
-    FilterGrayKernel<0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                        NoiseLevel, s);
+    FilterGrayKernel<0, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
     break;
   }
 }
