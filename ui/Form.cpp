@@ -1,0 +1,63 @@
+#include "ui/Form.h"
+
+#include "ui/Application.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+TForm::TForm(QWidget *parent) : QWidget(parent) {}
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) {
+    bool failed = true;
+    RunGuarded([&] {
+      OnCloseQuery(canClose);
+      failed = false;
+    });
+    if (failed)
+      return false;
+  }
+  return canClose;
+}
+
+void TForm::closeEvent(QCloseEvent *event) {
+  if (!CloseQuery()) {
+    event->ignore();
+    return;
+  }
+  TCloseAction action = caHide;
+  if (OnClose) {
+    bool failed = true;
+    RunGuarded([&] {
+      OnClose(action);
+      failed = false;
+    });
+    if (failed)
+      action = caNone;
+  }
+  auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+  switch (action) {
+  case caNone:
+    event->ignore();
+    return;
+  case caMinimize:
+    event->ignore();
+    if (frame)
+      frame->showMinimized();
+    else
+      showMinimized();
+    return;
+  case caFree:
+    // The window and, inside the MDI frame, its sub-window go away once the
+    // event is over.
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (frame)
+      frame->setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+    return;
+  case caHide:
+    event->accept();
+    return;
+  }
+}

@@ -1,0 +1,67 @@
+#include "ui/XlsxExport.h"
+
+#include "ui/Exception.h"
+
+#include <xlsxwriter.h>
+
+#include <charconv>
+#include <cmath>
+
+std::optional<double> CellNumber(const std::string &text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return std::nullopt;
+  const auto last = text.find_last_not_of(" \t");
+  const char *begin = text.data() + first;
+  const char *end = text.data() + last + 1;
+  if (*begin == '+')
+    ++begin;
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+namespace {
+[[noreturn]] void Fail(const std::string &fileName, const std::string &reason) {
+  throw Exception("Cannot save the workbook \"" + fileName + "\": " + reason);
+}
+} // namespace
+
+void SaveCellsToXlsx(const TStringCells &cells, const std::string &fileName) {
+  lxw_workbook *book = workbook_new(fileName.c_str());
+  if (!book)
+    Fail(fileName, "the workbook could not be created");
+  lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+  if (!sheet) {
+    workbook_close(book);
+    Fail(fileName, "the worksheet could not be created");
+  }
+  lxw_error firstError = LXW_NO_ERROR;
+  for (int r = 0; r < cells.RowCount() && firstError == LXW_NO_ERROR; ++r) {
+    for (int c = 0; c < cells.ColCount(); ++c) {
+      const std::string &text = cells.Cell(c, r);
+      if (text.empty())
+        continue;
+      lxw_error err;
+      if (const auto number = CellNumber(text))
+        err = worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                     *number, nullptr);
+      else
+        err = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                     text.c_str(), nullptr);
+      if (err != LXW_NO_ERROR) {
+        firstError = err;
+        break;
+      }
+    }
+  }
+  // The workbook is only written to disk on close, so close it in any case
+  // and report the first thing that went wrong.
+  const lxw_error closeError = workbook_close(book);
+  if (firstError != LXW_NO_ERROR)
+    Fail(fileName, lxw_strerror(firstError));
+  if (closeError != LXW_NO_ERROR)
+    Fail(fileName, lxw_strerror(closeError));
+}
