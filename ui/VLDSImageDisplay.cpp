@@ -3,10 +3,9 @@
 #include <QPainter>
 
 TVLDSImageDisplay::TVLDSImageDisplay(QWidget *Parent)
-    : QWidget(Parent), FInputPin(std::make_unique<TVLOWImageSinkPin>(
-                           this, [this](TOWPin &Pin, TOWOperation &Operation) {
-                             return SinkDispatch(Pin, Operation);
-                           })) {
+    : QWidget(Parent), InputPin(this, [this](TOWPin &Pin, TOWOperation &Operation) {
+        return SinkDispatch(Pin, Operation);
+      }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

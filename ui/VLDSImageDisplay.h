@@ -19,7 +19,7 @@ public:
   explicit TVLDSImageDisplay(QWidget *Parent = nullptr);
   ~TVLDSImageDisplay() override;
 
-  TVLOWImageSinkPin &InputPin() { return *FInputPin; }
+  TVLOWImageSinkPin InputPin;
 
   // Width to height, e.g. 4 and 3; 0 and 0 keep the frame's own ratio.
   void SetAspectRatio(int X, int Y);
@@ -40,7 +40,6 @@ private:
   TOWNotifyResult SinkDispatch(TOWPin &Pin, TOWOperation &Operation);
   static QImage ToImage(const TVLImageBuffer &Frame);
 
-  std::unique_ptr<TVLOWImageSinkPin> FInputPin;
   int AspectX = 0;
   int AspectY = 0;
   mutable std::mutex Mutex;

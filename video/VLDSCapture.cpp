@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 TVLDSCapture::TVLDSCapture()
-    : FOutputPin(std::make_unique<TVLOWImageSourcePin>(this)), Context(std::make_unique<QObject>()),
+    : OutputPin(this), Context(std::make_unique<QObject>()),
       Source(std::make_unique<TVLCameraSource>()) {}
 
 TVLDSCapture::~TVLDSCapture() {
@@ -79,7 +79,7 @@ void TVLDSCapture::SetEnabled(bool Value) {
     Running = true;
     Guard.unlock();
     TOWStartOperation Start;
-    FOutputPin->Notify(Start);
+    OutputPin.Notify(Start);
     Thread = std::thread([this, Delivered] { Run(1.0 / Delivered); });
     return;
   }
@@ -110,7 +110,7 @@ void TVLDSCapture::Deliver(const cv::Mat &Picture) {
       TVLImageBuffer::FromMat(Sized, Sized.channels() == 1 ? vfGrayScale : vfRGB24);
   if (Buffer.GetFormat() != F)
     Buffer.SetFormat(F);
-  FOutputPin->SubmitBuffer(Buffer);
+  OutputPin.SubmitBuffer(Buffer);
 }
 
 void TVLDSCapture::Run(double Period) {
@@ -145,7 +145,7 @@ void TVLDSCapture::Run(double Period) {
     }
   }
   TOWStopOperation Stop;
-  FOutputPin->Notify(Stop);
+  OutputPin.Notify(Stop);
   if (!Error.empty() && Running) {
     QMetaObject::invokeMethod(
         Context.get(),

@@ -35,7 +35,7 @@ public:
   TVLDSCapture();
   ~TVLDSCapture() override;
 
-  TVLOWImageSourcePin &OutputPin() { return *FOutputPin; }
+  TVLOWImageSourcePin OutputPin;
 
   // Replaces the camera (taken effect at the next switching on).
   void SetFrameSource(std::unique_ptr<TVLFrameSource> Source);
@@ -60,7 +60,6 @@ private:
   void Run(double Period);
   void Deliver(const cv::Mat &Picture);
 
-  std::unique_ptr<TVLOWImageSourcePin> FOutputPin;
   std::unique_ptr<QObject> Context;
   mutable std::mutex Mutex;
   std::unique_ptr<TVLFrameSource> Source;

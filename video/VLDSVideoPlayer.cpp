@@ -5,9 +5,7 @@
 #include <QObject>
 #include <cmath>
 
-TVLDSVideoPlayer::TVLDSVideoPlayer()
-    : FOutputPin(std::make_unique<TVLOWImageSourcePin>(this)),
-      Context(std::make_unique<QObject>()) {
+TVLDSVideoPlayer::TVLDSVideoPlayer() : OutputPin(this), Context(std::make_unique<QObject>()) {
   Thread = std::thread([this] { Run(); });
 }
 
@@ -177,7 +175,7 @@ bool TVLDSVideoPlayer::PlayOne(std::unique_lock<std::mutex> &Guard) {
   int64_t Number = -1;
   if (Got) {
     Number = File.CurrentFrame();
-    FOutputPin->SubmitBuffer(TVLImageBuffer::FromMat(Picture, vfRGB24));
+    OutputPin.SubmitBuffer(TVLImageBuffer::FromMat(Picture, vfRGB24));
   }
   Guard.lock();
   Busy = false;

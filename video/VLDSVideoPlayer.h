@@ -43,7 +43,7 @@ public:
   TVLDSVideoPlayer();
   ~TVLDSVideoPlayer() override;
 
-  TVLOWImageSourcePin &OutputPin() { return *FOutputPin; }
+  TVLOWImageSourcePin OutputPin;
 
   std::string GetFileName() const;
   void SetFileName(const std::string &Value);
@@ -78,7 +78,6 @@ private:
   void EndOfFile();
   void PostStop();
 
-  std::unique_ptr<TVLOWImageSourcePin> FOutputPin;
   std::unique_ptr<QObject> Context; // main-thread receiver of the events
 
   mutable std::mutex Mutex;

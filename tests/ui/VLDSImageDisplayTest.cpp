@@ -15,7 +15,7 @@ TVLImageBuffer ColourFrame(int Width, int Height, cv::Scalar BlueGreenRed) {
 TEST(ImageDisplay, ShowsTheNewestFrameFromAnotherThread) {
   TFrameFeeder Camera;
   TVLDSImageDisplay Display;
-  Camera.Output.Connect(Display.InputPin());
+  Camera.Output.Connect(Display.InputPin);
   Display.resize(160, 120);
   std::thread Sender([&] {
     for (int N = 0; N < 30; ++N)
@@ -47,7 +47,7 @@ TEST(ImageDisplay, KeepsTheSetAspectRatioCentred) {
                  << C.AspectX << ":" << C.AspectY << " in " << C.Width << "x" << C.Height);
     TFrameFeeder Camera;
     TVLDSImageDisplay Display;
-    Camera.Output.Connect(Display.InputPin());
+    Camera.Output.Connect(Display.InputPin);
     Display.SetAspectRatio(C.AspectX, C.AspectY);
     Display.resize(C.Width, C.Height);
     Camera.Send(FlatFrame(100, 50, 255));
@@ -68,7 +68,7 @@ TEST(ImageDisplay, KeepsTheSetAspectRatioCentred) {
 TEST(ImageDisplay, ShowsBackgroundBeforeAnyFrameAndAfterClear) {
   TFrameFeeder Camera;
   TVLDSImageDisplay Display;
-  Camera.Output.Connect(Display.InputPin());
+  Camera.Output.Connect(Display.InputPin);
   Display.SetAspectRatio(4, 3);
   Display.resize(80, 60);
   EXPECT_TRUE(Display.GetFrame().IsEmpty());
@@ -83,7 +83,7 @@ TEST(ImageDisplay, ShowsBackgroundBeforeAnyFrameAndAfterClear) {
 TEST(ImageDisplay, DestroyedWhileFramesArriveIsSafe) {
   TFrameFeeder Camera;
   auto Display = std::make_unique<TVLDSImageDisplay>();
-  Camera.Output.Connect(Display->InputPin());
+  Camera.Output.Connect(Display->InputPin);
   std::atomic<bool> Run{true};
   std::thread Sender([&] {
     while (Run)

@@ -26,7 +26,7 @@ TEST(Capture, FasterSourcesAreThinnedEvenlyToTenFramesPerSecond) {
     SCOPED_TRACE(testing::Message() << C.SourceRate << " fps");
     TVLDSCapture Capture;
     TFrameCollector Screen;
-    Capture.OutputPin().Connect(Screen.Input);
+    Capture.OutputPin.Connect(Screen.Input);
     Capture.SetFrameRate(30); // what the tracking window asks for
     Capture.SetFrameSize(64, 48);
     Capture.SetFrameSource(CountingSource(C.SourceRate, C.Frames));
@@ -50,7 +50,7 @@ TEST(Capture, FramesHaveTheSetSizeAndFormat) {
   for (const TCase &C : Cases) {
     TVLDSCapture Capture;
     TFrameCollector Screen;
-    Capture.OutputPin().Connect(Screen.Input);
+    Capture.OutputPin.Connect(Screen.Input);
     Capture.SetFrameSize(C.Width, C.Height);
     Capture.SetVideoFormat(C.Format);
     Capture.SetFrameSource(CountingSource(10, 3));
@@ -85,7 +85,7 @@ TEST(Capture, SwitchingOffEndsTheRecordingOfALinkedLogger) {
   const std::string Name = TempPath(Dir, "live.avi");
   TVLDSCapture Capture;
   TVLDSVideoLogger Logger;
-  Capture.OutputPin().Connect(Logger.InputPin());
+  Capture.OutputPin.Connect(Logger.InputPin);
   std::vector<int64_t> Progress;
   Logger.OnProgress = [&](TVLDSVideoLogger *, int64_t N) { Progress.push_back(N); };
   Logger.SetFileName(Name);

@@ -21,7 +21,7 @@ protected:
   int Stops = 0;
 
   void SetUp() override {
-    Player.OutputPin().Connect(Screen.Input);
+    Player.OutputPin.Connect(Screen.Input);
     Player.OnProgress = [this](TVLDSVideoPlayer *Sender, int64_t S, int64_t E, int64_t C) {
       EXPECT_EQ(Sender, &Player);
       Progress.push_back({S, E, C});
