@@ -65,11 +65,21 @@ double TVLDSCapture::GetDeliveredFrameRate() const {
 
 bool TVLDSCapture::GetEnabled() const {
   std::lock_guard<std::mutex> Guard(Mutex);
-  return Enabled;
+  return Enabled && !Ended;
 }
 
 void TVLDSCapture::SetEnabled(bool Value) {
   std::unique_lock<std::mutex> Guard(Mutex);
+  if (Enabled && Ended) {
+    // The source ended or failed on its own: tidy up, so that switching on
+    // again opens it anew.
+    Enabled = false;
+    Guard.unlock();
+    if (Thread.joinable())
+      Thread.join();
+    Guard.lock();
+    Source->Close();
+  }
   if (Value == Enabled)
     return;
   if (Value) {
@@ -77,6 +87,7 @@ void TVLDSCapture::SetEnabled(bool Value) {
     Source->Open(Width, Height, Delivered); // throws when the camera cannot be opened
     Enabled = true;
     Running = true;
+    Ended = false;
     Guard.unlock();
     TOWStartOperation Start;
     OutputPin.Notify(Start);
@@ -144,6 +155,7 @@ void TVLDSCapture::Run(double Period) {
       break;
     }
   }
+  Ended = true;
   TOWStopOperation Stop;
   OutputPin.Notify(Stop);
   if (!Error.empty() && Running) {

@@ -50,6 +50,7 @@ public:
   // The rate frames actually leave at: the set rate, at most 10.
   double GetDeliveredFrameRate() const;
 
+  // False again once the source has ended or failed on its own.
   bool GetEnabled() const;
   void SetEnabled(bool Value);
   void Close() { SetEnabled(false); }
@@ -69,5 +70,6 @@ private:
   double Rate = NominalFrameRate;
   bool Enabled = false;
   std::atomic<bool> Running{false};
+  std::atomic<bool> Ended{false}; // the capture thread has finished
   std::thread Thread;
 };

@@ -111,3 +111,44 @@ TEST(Capture, SwitchingOffEndsTheRecordingOfALinkedLogger) {
   for (std::size_t I = 0; I < Progress.size(); ++I)
     EXPECT_EQ(Progress[I], static_cast<int64_t>(I + 1));
 }
+
+namespace {
+// A camera that delivers three pictures and then fails, as one unplugged.
+class TFailingCamera : public TVLFrameSource {
+public:
+  void Open(int, int, double) override { Count = 0; }
+  bool Grab(cv::Mat &Frame, double &Seconds) override {
+    if (Count == 3)
+      throw std::runtime_error("The camera (video device /dev/video0) stopped delivering pictures");
+    Frame = cv::Mat(48, 64, CV_8UC3, cv::Scalar::all(50));
+    Seconds = Count++ * 0.1;
+    return true;
+  }
+  void Close() override {}
+
+private:
+  int Count = 0;
+};
+} // namespace
+
+TEST(Capture, CameraFailingMidwayIsReportedAndCanBeSwitchedOnAgain) {
+  TVLDSCapture Capture;
+  TFrameCollector Screen;
+  Capture.OutputPin.Connect(Screen.Input);
+  Capture.SetFrameSize(64, 48);
+  std::vector<std::string> Errors;
+  Capture.OnError = [&](TVLDSCapture *, const std::string &Message) { Errors.push_back(Message); };
+  Capture.SetFrameSource(std::make_unique<TFailingCamera>());
+  Capture.SetEnabled(true);
+  ASSERT_TRUE(PumpUntil([&] { return !Errors.empty(); }));
+  EXPECT_NE(Errors[0].find("stopped delivering"), std::string::npos);
+  EXPECT_EQ(Screen.Count(), 3u);
+  EXPECT_EQ(Screen.StopCount(), 1) << "the stream ends, so loggers finish their files";
+  EXPECT_FALSE(Capture.GetEnabled());
+
+  Capture.SetEnabled(true); // "Preview" again opens the camera anew
+  ASSERT_TRUE(PumpUntil([&] { return Errors.size() == 2; }));
+  EXPECT_EQ(Screen.Count(), 6u);
+  EXPECT_EQ(Screen.StartCount(), 2);
+  Capture.SetEnabled(false);
+}
