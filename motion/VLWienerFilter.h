@@ -1,0 +1,27 @@
+#pragma once
+
+// The adaptive Wiener filter of the detector's noise reduction. Over a mask
+// of MaskW x MaskH pixels around each pixel it takes the local mean and
+// variance; the pixel moves towards its local mean by the share of its local
+// variance that exceeds the noise, and reaches the mean where the variance
+// is no larger than the noise. A noise level of 0 estimates the noise from
+// the image as the mean of all local variances.
+
+#include <cstddef>
+#include <cstdint>
+
+// Bytes of work memory the filter needs for a region, a mask and a number
+// of channels. It changes with the region's size and with the mask's size.
+size_t VLWienerBufferSize(int RoiW, int RoiH, int MaskW, int MaskH, int Channels);
+
+// Filters RoiW x RoiH pixels. Src and Dst point at the region's first pixel;
+// the mask of pixel (x, y) covers columns x - AnchorX .. x - AnchorX + MaskW - 1
+// and rows y - AnchorY .. y - AnchorY + MaskH - 1 of the source, which must
+// exist. Each pixel is PixelBytes bytes, of which the first Channels are
+// filtered (1 gray, 3 colour, 3 of 4 with the alpha byte left alone).
+// NoiseLevels holds one level in [0, 1) per filtered channel, as a share of
+// the squared 8-bit range. Returns false, touching nothing, when the work
+// memory is too small or the region is empty.
+bool VLWienerFilter(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, int RoiW, int RoiH,
+                    int MaskW, int MaskH, int AnchorX, int AnchorY, int PixelBytes, int Channels,
+                    const float *NoiseLevels, uint8_t *Buffer, size_t BufferSize);

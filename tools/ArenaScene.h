@@ -1,0 +1,55 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <string>
+#include <vector>
+
+// A synthetic open-field arena seen from above: a light field inside a dark
+// wall, two round objects, and a dark elongated animal that walks a known
+// path with pauses. Demos and tests use it wherever a camera would be.
+struct TArenaPoint {
+  double X = 0;
+  double Y = 0;
+};
+
+struct TArenaObject {
+  TArenaPoint Centre;
+  double Radius = 0;
+};
+
+class TArenaScene {
+public:
+  static constexpr int DefaultWidth = 320;
+  static constexpr int DefaultHeight = 240;
+  static constexpr int FrameRate = 10;
+
+  explicit TArenaScene(int Width = DefaultWidth, int Height = DefaultHeight);
+
+  int Width() const { return SceneWidth; }
+  int Height() const { return SceneHeight; }
+  const std::vector<TArenaObject> &Objects() const { return SceneObjects; }
+
+  // True centre of the animal in frame n (pixels); the path repeats.
+  TArenaPoint AnimalCentre(int Frame) const;
+  // Direction of the animal's body in frame n, in radians.
+  double AnimalHeading(int Frame) const;
+  // Whether the animal stands still in frame n (it pauses at every corner).
+  bool AnimalPaused(int Frame) const;
+  // Frame n as a 24-bit colour picture (blue, green, red).
+  cv::Mat DrawFrame(int Frame) const;
+  // Frames of one full round of the path.
+  int PathFrames() const;
+
+private:
+  int SceneWidth;
+  int SceneHeight;
+  std::vector<TArenaObject> SceneObjects;
+  std::vector<TArenaPoint> Corners;
+
+  // Position along the path: the leg, and how far along it (0..1).
+  void Locate(int Frame, int &Leg, double &Along) const;
+};
+
+// Writes "frame,x,y" lines (with a header line) of the true centres.
+void WriteArenaTruth(const TArenaScene &Scene, int Frames, const std::string &FileName);

@@ -1,0 +1,206 @@
+#include "video/VLDSVideoLogger.h"
+
+#include "video/AviWriter.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <algorithm>
+#include <stdexcept>
+
+struct TVLDSVideoLogger::TEncoder {
+  TAviWriter Writer;
+};
+
+TVLDSVideoLogger::TVLDSVideoLogger()
+    : FInputPin(std::make_unique<TVLOWImageSinkPin>(
+          this,
+          [this](TOWPin &Pin, TOWOperation &Operation) { return SinkDispatch(Pin, Operation); })),
+      Context(std::make_unique<QObject>()), Encoder(std::make_unique<TEncoder>()) {
+  Thread = std::thread([this] { Run(); });
+}
+
+TVLDSVideoLogger::~TVLDSVideoLogger() {
+  {
+    // Wake a deliverer waiting for room, so unlinking the input can finish.
+    std::lock_guard<std::mutex> Guard(Mutex);
+    ShuttingDown = true;
+  }
+  Changed.notify_all();
+  BeginDestroy();
+  {
+    std::lock_guard<std::mutex> Guard(Mutex);
+    Items.push_back(TItem{{}, true});
+    Quit = true;
+  }
+  Changed.notify_all();
+  Thread.join();
+  Context.reset(); // events still waiting for the main thread are dropped
+}
+
+std::string TVLDSVideoLogger::GetFileName() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return FileName;
+}
+
+void TVLDSVideoLogger::SetFileName(const std::string &Value) {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  FileName = Value;
+  Finished = false;
+}
+
+bool TVLDSVideoLogger::GetEnabled() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return Enabled;
+}
+
+void TVLDSVideoLogger::SetEnabled(bool Value) {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  if (Value && !Enabled)
+    Failed = false; // switching on again is a fresh attempt
+  if (Value)
+    Finished = false;
+  Enabled = Value;
+}
+
+int64_t TVLDSVideoLogger::GetFramesWritten() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return Written;
+}
+
+TOWNotifyResult TVLDSVideoLogger::SinkDispatch(TOWPin &, TOWOperation &Operation) {
+  if (auto *Supplied = dynamic_cast<TOWSuppliedBufferOperation *>(&Operation))
+    Accept(Supplied->GetBuffer());
+  else if (dynamic_cast<TOWStopOperation *>(&Operation))
+    RequestFinish(); // the camera stopped: the recording is complete
+  return 0;
+}
+
+void TVLDSVideoLogger::Accept(const TVLImageBuffer &Frame) {
+  if (Frame.IsEmpty())
+    return;
+  std::unique_lock<std::mutex> Guard(Mutex);
+  if (!Enabled || Failed || Finished || ShuttingDown)
+    return;
+  Changed.wait(Guard, [this] { return ShuttingDown || Items.size() < MaxWaitingFrames; });
+  if (ShuttingDown)
+    return;
+  Items.push_back(TItem{Frame, false});
+  Guard.unlock();
+  Changed.notify_all();
+}
+
+void TVLDSVideoLogger::RequestFinish() {
+  {
+    std::lock_guard<std::mutex> Guard(Mutex);
+    Items.push_back(TItem{{}, true});
+    ++FinishRequests;
+    Finished = true;
+  }
+  Changed.notify_all();
+}
+
+void TVLDSVideoLogger::Close() {
+  std::unique_lock<std::mutex> Guard(Mutex);
+  Items.push_back(TItem{{}, true});
+  const int64_t Ticket = ++FinishRequests;
+  Finished = true;
+  Changed.notify_all();
+  Changed.wait(Guard, [&] { return FinishesDone >= Ticket; });
+  Failed = false; // the next file starts afresh
+}
+
+void TVLDSVideoLogger::Report(const std::string &Message) {
+  QMetaObject::invokeMethod(
+      Context.get(),
+      [this, Message] {
+        if (OnError)
+          OnError(this, Message);
+        else
+          throw std::runtime_error(Message); // shown by the message loop
+      },
+      Qt::QueuedConnection);
+}
+
+void TVLDSVideoLogger::Run() {
+  TAviWriter &Writer = Encoder->Writer;
+  for (;;) {
+    TItem Item;
+    std::string Name;
+    {
+      std::unique_lock<std::mutex> Guard(Mutex);
+      Changed.wait(Guard, [this] { return !Items.empty() || Quit; });
+      if (Items.empty())
+        return;
+      Item = std::move(Items.front());
+      Items.pop_front();
+      Name = FileName;
+      if (!Item.Finish && Failed)
+        continue; // dropped after an error until the next Close
+    }
+    Changed.notify_all(); // room for the deliverer
+
+    if (Item.Finish) {
+      std::string Error;
+      try {
+        Writer.Close();
+      } catch (const std::exception &E) {
+        Error = E.what();
+      }
+      if (!Error.empty())
+        Report(Error);
+      {
+        std::lock_guard<std::mutex> Guard(Mutex);
+        ++FinishesDone;
+      }
+      Changed.notify_all();
+      continue;
+    }
+
+    std::string Error;
+    int64_t Count = 0;
+    try {
+      if (!Writer.IsOpen()) {
+        if (Name.empty())
+          throw std::runtime_error("No file name is set for the video recording");
+        Writer.Open(Name, Item.Frame.GetWidth(), Item.Frame.GetHeight());
+        std::lock_guard<std::mutex> Guard(Mutex);
+        Written = 0;
+      }
+      TVLImageBuffer Frame = Item.Frame;
+      if (Frame.GetFormat() != vfGrayScale && Frame.GetFormat() != vfRGB24)
+        Frame.SetFormat(vfRGB24);
+      Writer.Write(Frame.ReadMat());
+      Count = Writer.FramesWritten();
+    } catch (const std::exception &E) {
+      Error = E.what();
+    }
+    if (!Error.empty()) {
+      try {
+        Writer.Close(); // keeps what was written readable when it can
+      } catch (const std::exception &) {
+        // The first error is the one the user needs to see.
+      }
+      {
+        std::lock_guard<std::mutex> Guard(Mutex);
+        Failed = true;
+        Items.erase(
+            std::remove_if(Items.begin(), Items.end(), [](const TItem &I) { return !I.Finish; }),
+            Items.end());
+      }
+      Changed.notify_all();
+      Report(Error);
+      continue;
+    }
+    {
+      std::lock_guard<std::mutex> Guard(Mutex);
+      Written = Count;
+    }
+    QMetaObject::invokeMethod(
+        Context.get(),
+        [this, Count] {
+          if (OnProgress)
+            OnProgress(this, Count);
+        },
+        Qt::QueuedConnection);
+  }
+}
