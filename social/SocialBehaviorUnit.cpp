@@ -120,7 +120,7 @@ void TSocialBehaviorForm::SetViewSize(int width, int height) {
   ChartPanel->setFixedHeight(height);
 }
 
-void TSocialBehaviorForm::VLDSVideoPlayerProgress(QObject *, std::int64_t, std::int64_t,
+void TSocialBehaviorForm::VLDSVideoPlayerProgress(TVLDSVideoPlayer *, std::int64_t, std::int64_t,
                                                   std::int64_t CurrentFrame) {
   const TSocialStepEffects fx = SocialMeasurementStep(
       *this, Data, DataSG->Cells(), ActiveGridsRadioButton->isChecked(), CurrentFrame);

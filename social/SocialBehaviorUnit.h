@@ -13,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class TAdvStringGrid;
 class TImage;
+class TVLDSVideoPlayer;
 
 // The social-behaviour window: one animal in one arena with two novel
 // objects, measured from a video file step by step. Its records are the
@@ -53,8 +54,8 @@ public:
 
   // The player's progress: one measurement step. Only the low 32 bits of the
   // current frame count; the start and end frames are not used.
-  void VLDSVideoPlayerProgress(QObject *Sender, std::int64_t StartFrame, std::int64_t EndFrame,
-                               std::int64_t CurrentFrame);
+  void VLDSVideoPlayerProgress(TVLDSVideoPlayer *Sender, std::int64_t StartFrame,
+                               std::int64_t EndFrame, std::int64_t CurrentFrame);
   // Clears DataSG and lays out its headers and labels for the zone, object and
   // block counts that Data holds now.
   void BuildResultGrids();
