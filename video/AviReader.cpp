@@ -102,6 +102,7 @@ int64_t TAviReader::CountPackets() {
 void TAviReader::Open(const std::string &FileName) {
   Close();
   Name = FileName;
+  FFmpegQuietLog();
   State = std::make_unique<TState>();
   State->Picture = av_frame_alloc();
   State->Packet = av_packet_alloc();
