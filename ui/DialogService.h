@@ -18,7 +18,7 @@ struct TFileDialogOptions {
 
 // Every modal question the program asks goes through one replaceable service,
 // so the program shows Qt dialogs while tests answer from a script and never
-// block.
+// block. Questions are asked from the main thread only.
 class TDialogService {
 public:
   virtual ~TDialogService() = default;

@@ -19,10 +19,12 @@ std::optional<std::string> Answer(const QString &name) {
 } // namespace
 
 TModalResult TQtDialogService::MessageBox(const std::string &text, const std::string &caption) {
-  const auto pressed =
-      QMessageBox::question(QApplication::activeWindow(), Q(caption), Q(text),
-                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-  return pressed == QMessageBox::Ok ? mrOk : mrCancel;
+  QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok | QMessageBox::Cancel,
+                  QApplication::activeWindow());
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Cancel);
+  // Closing the box without a button counts as Cancel, which changes nothing.
+  return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
 }
 
 void TQtDialogService::ErrorBox(const std::string &text) {
@@ -31,12 +33,33 @@ void TQtDialogService::ErrorBox(const std::string &text) {
   QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), Q(text));
 }
 
+namespace {
+std::optional<std::string> Ask(const TFileDialogOptions &options, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(QApplication::activeWindow(), Q(options.Title));
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  const QString filter = Q(FilterToQt(options.Filter));
+  if (!filter.isEmpty())
+    dialog.setNameFilters(filter.split(";;"));
+  // The dialog adds the extension itself, so its overwrite question is about
+  // the file that will really be written.
+  QString suffix = Q(options.DefaultExt);
+  if (suffix.startsWith('.'))
+    suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  if (!options.FileName.empty())
+    dialog.selectFile(Q(options.FileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return Answer(dialog.selectedFiles().first());
+}
+} // namespace
+
 std::optional<std::string> TQtDialogService::AskOpenFile(const TFileDialogOptions &options) {
-  return Answer(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(options.Title),
-                                             Q(options.FileName), Q(FilterToQt(options.Filter))));
+  return Ask(options, QFileDialog::AcceptOpen);
 }
 
 std::optional<std::string> TQtDialogService::AskSaveFile(const TFileDialogOptions &options) {
-  return Answer(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(options.Title),
-                                             Q(options.FileName), Q(FilterToQt(options.Filter))));
+  return Ask(options, QFileDialog::AcceptSave);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 // The cells of a string grid, kept in plain C++ so that the code that fills
-// result tables can be tested and benchmarked without a window. TStringGrid
+// result tables can be tested and benchmarked without a window. TAdvStringGrid
 // shows one of these; the measuring code writes into it through Cells().
 class TStringCells {
 public:

@@ -4,7 +4,6 @@
 
 // A timer with an interval in milliseconds that is either enabled or not.
 class TTimer : public QTimer {
-  Q_OBJECT
 public:
   explicit TTimer(QObject *parent = nullptr, int interval = 1000) : QTimer(parent) {
     setInterval(interval);

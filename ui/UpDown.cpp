@@ -24,7 +24,7 @@ TUpDown::TUpDown(QWidget *parent, int min, int max, int position)
   row->addLayout(arrows);
 
   ShowPosition();
-  connect(EditBox, &QLineEdit::textEdited, this, [this] { TextEdited(); });
+  connect(EditBox, &QLineEdit::textChanged, this, [this] { TextEdited(); });
   connect(EditBox, &QLineEdit::editingFinished, this, [this] { ShowPosition(); });
   connect(Up, &QToolButton::clicked, this, [this] {
     const auto before = Rules.Position();
@@ -62,8 +62,9 @@ void TUpDown::SetRange(int min, int max) {
 }
 
 void TUpDown::TextEdited() {
-  // While the user types, the position follows only texts that are valid
-  // numbers in range; the box keeps what was typed until editing ends.
+  // The position follows the box's text (typed or set by the program) only
+  // when it is a valid number in range; the box keeps what was typed until
+  // editing ends.
   const auto before = Rules.Position();
   if (Rules.ApplyText(EditBox->text().toStdString()))
     Changed(before);

@@ -6,6 +6,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 std::optional<double> CellNumber(const std::string &text) {
   const auto first = text.find_first_not_of(" \t");
@@ -29,8 +32,10 @@ namespace {
 }
 } // namespace
 
-void SaveCellsToXlsx(const TStringCells &cells, const std::string &fileName) {
-  lxw_workbook *book = workbook_new(fileName.c_str());
+namespace {
+void WriteWorkbook(const TStringCells &cells, const std::string &path,
+                   const std::string &fileName) {
+  lxw_workbook *book = workbook_new(path.c_str());
   if (!book)
     Fail(fileName, "the workbook could not be created");
   lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
@@ -64,4 +69,24 @@ void SaveCellsToXlsx(const TStringCells &cells, const std::string &fileName) {
     Fail(fileName, lxw_strerror(firstError));
   if (closeError != LXW_NO_ERROR)
     Fail(fileName, lxw_strerror(closeError));
+}
+} // namespace
+
+void SaveCellsToXlsx(const TStringCells &cells, const std::string &fileName) {
+  // The workbook is written beside its final name and moved into place only
+  // when complete, so a failed save never leaves a damaged file in place of
+  // an earlier good one.
+  const std::string partial = fileName + ".partial";
+  try {
+    WriteWorkbook(cells, partial, fileName);
+  } catch (...) {
+    std::remove(partial.c_str());
+    throw;
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, fileName, ec);
+  if (ec) {
+    std::remove(partial.c_str());
+    Fail(fileName, ec.message());
+  }
 }

@@ -175,3 +175,18 @@ TEST(AdvStringGridTest, FailedSaveRaisesAnErrorNamingTheFile) {
     }
   }
 }
+
+TEST(AdvStringGridTest, FailedSaveLeavesTheEarlierWorkbookIntact) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("Data.xlsx").toStdString();
+  TAdvStringGrid grid(nullptr, 1, 1);
+  grid.SetCell(0, 0, "first");
+  grid.SaveToXLS(file);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Data.xlsx"});
+
+  // Block the second save: the place where it writes the new workbook is taken.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Data.xlsx.partial"));
+  grid.SetCell(0, 0, "second");
+  EXPECT_THROW(grid.SaveToXLS(file), Exception);
+  EXPECT_EQ(ReadFirstXlsxSheet(file).at({0, 0}).Text, "first");
+}

@@ -80,6 +80,13 @@ TEST(UpDownTest, EditBoxFollowsValidTextAndRestoresPositionOtherwise) {
   EXPECT_EQ(upDown.Position(), 42);
   EXPECT_EQ(upDown.Edit()->text(), "42");
 
+  // Text the program puts into the box counts by the same rule.
+  upDown.Edit()->setText("17");
+  EXPECT_EQ(upDown.Position(), 17);
+  upDown.Edit()->setText("-5");
+  EXPECT_EQ(upDown.Position(), 17);
+  emit upDown.Edit()->editingFinished();
+
   upDown.SetPosition(100);
   EXPECT_EQ(upDown.Position(), 59);
   EXPECT_EQ(upDown.Edit()->text(), "59");
@@ -89,6 +96,6 @@ TEST(UpDownTest, EditBoxFollowsValidTextAndRestoresPositionOtherwise) {
   EXPECT_EQ(upDown.Position(), 58);
   EXPECT_EQ(upDown.Edit()->text(), "58");
 
-  // 42, 59, 58: only real changes are announced.
-  EXPECT_EQ(changed, (std::vector<int>{42, 59, 58}));
+  // Only real changes are announced.
+  EXPECT_EQ(changed, (std::vector<int>{42, 17, 59, 58}));
 }

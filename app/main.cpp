@@ -1,0 +1,8 @@
+#include "app/StartUp.h"
+#include "ui/Application.h"
+
+// The program takes no arguments, reads no settings and always exits with 0.
+int main(int argc, char **argv) {
+  TApplication app(argc, argv);
+  return StartUp(app);
+}
