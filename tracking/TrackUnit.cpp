@@ -142,6 +142,21 @@ TTrackForm::TTrackForm(QWidget *parent) : TForm(parent) {
     CageCells[c] = DetectorCells[c].get();
     DetectorComponents[c] = std::move(detector);
   }
+
+  using TProgress = void (TTrackForm::*)(TVLDSVideoLogger *, int64_t);
+  const TProgress progress[CageSlots] = {
+      &TTrackForm::VLDSVideoLogger0Progress, &TTrackForm::VLDSVideoLogger1Progress,
+      &TTrackForm::VLDSVideoLogger2Progress, &TTrackForm::VLDSVideoLogger3Progress,
+      &TTrackForm::VLDSVideoLogger4Progress, &TTrackForm::VLDSVideoLogger5Progress,
+      &TTrackForm::VLDSVideoLogger6Progress, &TTrackForm::VLDSVideoLogger7Progress};
+  for (int c = 0; c < CageSlots; ++c) {
+    LoggerComponents[c] = std::make_unique<TVLDSVideoLogger>();
+    Loggers[c] = LoggerComponents[c].get();
+    Loggers[c]->OnProgress = [this, handler = progress[c]](TVLDSVideoLogger *sender,
+                                                           int64_t frame) {
+      (this->*handler)(sender, frame);
+    };
+  }
 }
 
 TTrackForm::~TTrackForm() {
@@ -151,6 +166,12 @@ TTrackForm::~TTrackForm() {
   // not reach a half-destroyed window.
   for (auto &d : DetectorComponents)
     d.reset();
+  // A logger finishes its file on destruction and may still report
+  // progress; the window must not take it any more.
+  for (auto &l : LoggerComponents) {
+    l->OnProgress = nullptr;
+    l.reset();
+  }
 }
 
 void TTrackForm::BuildToolPanel() {
@@ -326,6 +347,31 @@ void TTrackForm::LocateSubject(int cage) {
   TrackCore::LocateSubject(Cages[cage], *CageCells[cage], *this, &MotionSG->Cells());
 }
 
+void TTrackForm::VLDSVideoLogger0Progress(TVLDSVideoLogger *, int64_t f) {
+  ProcessFrame(0, f);
+}
+void TTrackForm::VLDSVideoLogger1Progress(TVLDSVideoLogger *, int64_t f) {
+  ProcessFrame(1, f);
+}
+void TTrackForm::VLDSVideoLogger2Progress(TVLDSVideoLogger *, int64_t f) {
+  ProcessFrame(2, f);
+}
+void TTrackForm::VLDSVideoLogger3Progress(TVLDSVideoLogger *, int64_t f) {
+  ProcessFrame(3, f);
+}
+void TTrackForm::VLDSVideoLogger4Progress(TVLDSVideoLogger *, int64_t f) {
+  ProcessFrame(4, f);
+}
+void TTrackForm::VLDSVideoLogger5Progress(TVLDSVideoLogger *, int64_t f) {
+  ProcessFrame(5, f);
+}
+void TTrackForm::VLDSVideoLogger6Progress(TVLDSVideoLogger *, int64_t f) {
+  ProcessFrame(6, f);
+}
+void TTrackForm::VLDSVideoLogger7Progress(TVLDSVideoLogger *, int64_t f) {
+  ProcessFrame(7, f);
+}
+
 void TTrackForm::VLMotionDetect0MotionDetect(TVLMotionDetect *, int32_t, TVLCellPoint &) {}
 
 void TTrackForm::ProcessFrame(int cage, int64_t frame) {
@@ -356,7 +402,7 @@ void TTrackForm::BuildResultGrids() {
   const int cages = CageCount();
   std::vector<TrackGrids::TCageLabel> labels;
   for (int p = 0; p < cages; ++p)
-    labels.push_back({p < CageSlots ? LoggerFileNames[p] : std::string(),
+    labels.push_back({p < CageSlots ? Loggers[p]->GetFileName() : std::string(),
                       Config->SubjectCell(3, p + 1), Config->SubjectCell(4, p + 1)});
   TrackGrids::BuildResultGrids(DataSG->Cells(), SumSG->Cells(),
                                TrackGrids::MakeResultLayout(Cages[0], cages), labels);

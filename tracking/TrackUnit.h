@@ -5,6 +5,7 @@
 #include "tracking/TrackRecords.h"
 #include "tracking/TrackShared.h"
 #include "ui/Form.h"
+#include "video/VLDSVideoLogger.h"
 
 #include <array>
 #include <cstdint>
@@ -73,14 +74,22 @@ public:
   void TimerResetButtonClick();
   // The shared motion event of all detectors: nothing to do, the per-cage
   // callbacks read the cells.
+  void VLDSVideoLogger0Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger1Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger2Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger3Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger4Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger5Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger6Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger7Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
   void VLMotionDetect0MotionDetect(TVLMotionDetect *Sender, int32_t AMaxValue, TVLCellPoint &ACell);
 
   std::array<TData, CageSlots> Cages;
   // The motion detector of each cage: 16 x 12 cells, counted in percent,
   // handed to the main thread in order.
   std::array<TVLMotionDetect *, CageSlots> Detectors{};
-  // The video file of each cage, as its logger was given it.
-  std::array<std::string, CageSlots> LoggerFileNames;
+  // The video logger of each cage; its progress advances the cage by a frame.
+  std::array<TVLDSVideoLogger *, CageSlots> Loggers{};
   int RunState = 0;
 
   // Controls.
@@ -139,6 +148,7 @@ private:
   void BuildDataTab();
 
   std::array<std::unique_ptr<TVLMotionDetect>, CageSlots> DetectorComponents;
+  std::array<std::unique_ptr<TVLDSVideoLogger>, CageSlots> LoggerComponents;
   std::array<std::unique_ptr<TMotionDetectCells>, CageSlots> DetectorCells;
   std::array<const TMotionCells *, CageSlots> CageCells{};
   TDefaultTrackConfig DefaultConfig;

@@ -72,16 +72,12 @@ TEST(TrackEndToEnd, MeasuredTotalsFollowTheKnownPath) {
   TFrameFeeder camera;
   TFrameCallback callback([&] { form.LocateSubject(0); });
   TFrameCounter compared;
-  TVLDSVideoLogger logger;
+  TVLDSVideoLogger &logger = *form.Loggers[0];
   camera.Output.Connect(form.Detectors[0]->InputPin());
   camera.Output.Connect(logger.InputPin());
   form.Detectors[0]->OutputPin().Connect(callback.Input);
   form.Detectors[0]->MotionImageOutputPin().Connect(compared.Input);
-  int progressed = 0;
-  logger.OnProgress = [&](TVLDSVideoLogger *, int64_t count) {
-    ++progressed;
-    form.ProcessFrame(0, count);
-  };
+  auto progressed = [&] { return form.Cages[0].PointCount; };
   logger.SetFileName(TempPath(dir, "cage1.avi"));
   logger.SetEnabled(true);
 
@@ -106,7 +102,7 @@ TEST(TrackEndToEnd, MeasuredTotalsFollowTheKnownPath) {
     camera.Send(TVLImageBuffer::FromMat(gray, vfGrayScale));
     // Each frame is located and counted before the next one comes, as at
     // the camera's pace.
-    ASSERT_TRUE(PumpUntil([&] { return progressed == k + 1 && compared.Count == k; }));
+    ASSERT_TRUE(PumpUntil([&] { return progressed() == k + 1 && compared.Count == k; }));
 
     if (k > 0) {
       const TArenaPoint a = scene.AnimalCentre(k - 1), b = scene.AnimalCentre(k);

@@ -120,7 +120,7 @@ TEST_F(TrackUnit, RecordingTimerShowsHoursMinutesSeconds) {
 TEST_F(TrackUnit, ResultGridsReadCagesAndSubjectsThroughTheConfiguration) {
   Config.Cages = 3;
   Form->Cages[0].SetBlocks(2, 300); // as the cage set-up leaves it
-  Form->LoggerFileNames[2] = "Mouse3.avi";
+  Form->Loggers[2]->SetFileName("Mouse3.avi");
   Form->BuildResultGrids();
   EXPECT_EQ(Form->DataSG->Cell(0, 41), "   3");
   EXPECT_EQ(Form->DataSG->Cell(1, 41), "Mouse3.avi");
