@@ -63,6 +63,67 @@ uint32_t VLCountInRange(const uint8_t *Src, int Stride, int W, int H, uint8_t Lo
   return Count;
 }
 
+namespace {
+
+uint32_t CellValue(int64_t Count, int64_t Area, TVLMotionCountMode Mode) {
+  if (Area <= 0)
+    return 0;
+  // Small cells always give a percentage, whatever the mode.
+  if (Area >= 200 && Mode == cmAbsolute)
+    return uint32_t(Count);
+  return uint32_t(Count * 100 / Area);
+}
+
+// D = |A - B| over rows [Top, Bottom), adding 1 to ColCount[x] for every
+// difference of Threshold or more. Whole rows at a time keep the loop long
+// enough to vectorise, whatever the cell width.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void DifferenceRows(const uint8_t *A, const uint8_t *B, uint8_t *D, int Stride, int W, int Top,
+                    int Bottom, uint8_t Threshold, uint16_t *__restrict ColCount) {
+  for (int y = Top; y < Bottom; ++y) {
+    const uint8_t *__restrict a = A + ptrdiff_t(y) * Stride;
+    const uint8_t *__restrict b = B + ptrdiff_t(y) * Stride;
+    uint8_t *__restrict d = D + ptrdiff_t(y) * Stride;
+    for (int x = 0; x < W; ++x) {
+      const uint8_t v = uint8_t(a[x] > b[x] ? a[x] - b[x] : b[x] - a[x]);
+      d[x] = v;
+      ColCount[x] = uint16_t(ColCount[x] + (v >= Threshold ? 1 : 0));
+    }
+  }
+}
+
+} // namespace
+
+void VLDifferenceCellValues(const uint8_t *A, const uint8_t *B, uint8_t *D, int Stride, int W,
+                            int H, uint32_t Rows, uint32_t Cols, uint8_t Threshold,
+                            TVLMotionCountMode Mode, std::vector<uint32_t> &Values) {
+  Values.assign(size_t(Rows) * Cols, 0);
+  W = std::max(W, 0);
+  H = std::max(H, 0);
+  const std::vector<uint32_t> RowEdges = VLCellEdges(uint32_t(H), Rows);
+  const std::vector<uint32_t> ColEdges = VLCellEdges(uint32_t(W), Cols);
+  std::vector<uint16_t> ColCount(static_cast<size_t>(W));
+  std::vector<int64_t> Counts(Cols);
+  for (uint32_t r = 0; r < Rows; ++r) {
+    const int Top = int(RowEdges[r]), Bottom = int(RowEdges[r + 1]);
+    std::fill(Counts.begin(), Counts.end(), 0);
+    // 16-bit column counts are gathered at most 65535 rows at a time.
+    for (int From = Top; From < Bottom; From += 65535) {
+      std::fill(ColCount.begin(), ColCount.end(), uint16_t(0));
+      DifferenceRows(A, B, D, Stride, W, From, std::min(Bottom, From + 65535), Threshold,
+                     ColCount.data());
+      for (uint32_t c = 0; c < Cols; ++c)
+        for (uint32_t x = ColEdges[c]; x < ColEdges[c + 1]; ++x)
+          Counts[c] += ColCount[x];
+    }
+    for (uint32_t c = 0; c < Cols; ++c)
+      Values[size_t(r) * Cols + c] =
+          CellValue(Counts[c], int64_t(ColEdges[c + 1] - ColEdges[c]) * (Bottom - Top), Mode);
+  }
+}
+
 void VLComputeCellValues(const uint8_t *D, int Stride, int W, int H, uint32_t Rows, uint32_t Cols,
                          uint8_t Threshold, TVLMotionCountMode Mode,
                          std::vector<uint32_t> &Values) {
@@ -74,16 +135,10 @@ void VLComputeCellValues(const uint8_t *D, int Stride, int W, int H, uint32_t Ro
     for (uint32_t c = 0; c < Cols; ++c) {
       const uint32_t Left = ColEdges[c], Width = ColEdges[c + 1] - ColEdges[c];
       const int64_t Area = int64_t(Width) * Height;
-      uint32_t Value = 0;
-      if (Area > 0) {
-        const int64_t Count = VLCountInRange(D + ptrdiff_t(Top) * Stride + Left, Stride, int(Width),
-                                             int(Height), Threshold, 255);
-        // Small cells always give a percentage, whatever the mode.
-        if (Area >= 200 && Mode == cmAbsolute)
-          Value = uint32_t(Count);
-        else
-          Value = uint32_t(Count * 100 / Area);
-      }
+      const int64_t Count = Area > 0 ? VLCountInRange(D + ptrdiff_t(Top) * Stride + Left, Stride,
+                                                      int(Width), int(Height), Threshold, 255)
+                                     : 0;
+      const uint32_t Value = CellValue(Count, Area, Mode);
       Values[size_t(r) * Cols + c] = Value;
     }
   }

@@ -45,6 +45,13 @@ uint32_t VLCountInRange(const uint8_t *Src, int Stride, int W, int H, uint8_t Lo
 void VLComputeCellValues(const uint8_t *D, int Stride, int W, int H, uint32_t Rows, uint32_t Cols,
                          uint8_t Threshold, TVLMotionCountMode Mode, std::vector<uint32_t> &Values);
 
+// The difference image and the cell values in one pass: D = |A - B| (all
+// three with the same stride) and Values as VLComputeCellValues gives them
+// for D.
+void VLDifferenceCellValues(const uint8_t *A, const uint8_t *B, uint8_t *D, int Stride, int W,
+                            int H, uint32_t Rows, uint32_t Cols, uint8_t Threshold,
+                            TVLMotionCountMode Mode, std::vector<uint32_t> &Values);
+
 struct TVLLargestCell {
   uint32_t Max = 0;
   TVLCellPoint Cell;

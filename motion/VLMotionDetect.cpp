@@ -2,6 +2,7 @@
 
 #include "motion/VLWienerFilter.h"
 
+#include <cstring>
 #include <optional>
 
 TVLMotionDetect::TVLMotionDetect() {
@@ -194,8 +195,31 @@ TVLImageBuffer TVLMotionDetect::RemoveNoise(const TVLImageBuffer &Frame) {
   }
   const int AnchorX = MaskW / 2, AnchorY = MaskH / 2, Step = Frame.GetStep();
   const size_t Origin = size_t(AnchorY) * size_t(Step) + size_t(AnchorX) * size_t(PixelBytes);
-  // Outside the region the private copy keeps the frame's own pixels.
-  uint8_t *Target = Result.Modify();
+  uint8_t *Target;
+  if (PixelBytes == Channels && SpareFrame.GetWidth() == W && SpareFrame.GetHeight() == H &&
+      SpareFrame.GetFormat() == Frame.GetFormat()) {
+    // The filter writes every byte of the region; outside it the frame's own
+    // pixels are copied: AnchorX columns on the left, MaskW - AnchorX on the
+    // right, AnchorY rows at the top and MaskH - AnchorY at the bottom.
+    Result = std::move(SpareFrame);
+    Target = Result.Write();
+    const uint8_t *From = Frame.Read();
+    const size_t Left = size_t(AnchorX) * PixelBytes;
+    const size_t Right = size_t(W - AnchorX - RoiW) * PixelBytes;
+    for (int y = 0; y < H; ++y) {
+      const size_t Row = size_t(y) * size_t(Step);
+      if (y < AnchorY || y >= AnchorY + RoiH) {
+        std::memcpy(Target + Row, From + Row, size_t(Step));
+      } else {
+        std::memcpy(Target + Row, From + Row, Left);
+        std::memcpy(Target + Row + size_t(Step) - Right, From + Row + size_t(Step) - Right, Right);
+      }
+    }
+  } else {
+    // A private copy of the whole frame keeps its pixels (and any alpha
+    // byte) outside what the filter writes.
+    Target = Result.Modify();
+  }
   VLWienerFilter(Frame.Read() + Origin, Step, Target + Origin, Step, RoiW, RoiH, MaskW, MaskH,
                  AnchorX, AnchorY, PixelBytes, Channels, FNoiseReduction->NoiseLevels().Levels(),
                  WienerBuffer.get(), WienerBufferSize);
@@ -231,11 +255,14 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
     return;
   }
 
-  TVLImageBuffer Difference(W, H, vfGrayScale);
-  VLAbsDiff(Frame.Read(), W, PreviousFrame.Read(), W, Difference.Write(), W, W, H);
+  TVLImageBuffer Difference;
+  if (SpareDifference.GetWidth() == W && SpareDifference.GetHeight() == H)
+    Difference = std::move(SpareDifference);
+  else
+    Difference = TVLImageBuffer(W, H, vfGrayScale);
   const uint32_t Rows = FMotionGrid->Rows(), Cols = FMotionGrid->Cols();
-  VLComputeCellValues(Difference.Read(), W, W, H, Rows, Cols, uint8_t(DifferenceThreshold & 0xFF),
-                      FCountMode.load(), CellValues);
+  VLDifferenceCellValues(Frame.Read(), PreviousFrame.Read(), Difference.Write(), W, W, H, Rows,
+                         Cols, uint8_t(DifferenceThreshold & 0xFF), FCountMode.load(), CellValues);
   const TVLLargestCell Largest = VLFindLargestCell(CellValues, CellLevels, Cols);
 
   if (FMotionOutputPin->IsConnected()) {
@@ -251,5 +278,7 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
     }
   }
   FMotionImageOutputPin->SubmitBuffer(Difference);
+  SpareDifference = std::move(Difference);
+  SpareFrame = std::move(PreviousFrame);
   PreviousFrame = std::move(Frame);
 }

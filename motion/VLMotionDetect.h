@@ -101,6 +101,11 @@ private:
   std::unique_ptr<TVLMotionGrid> FMotionGrid;
   std::unique_ptr<TVLNoiseReduction> FNoiseReduction;
   std::atomic<TSLSynchronizeType> FSynchronizeType{stNone};
+  // Pixel memory of the frame before the previous one and of the last
+  // difference image, written again when nobody else still holds it (a
+  // holder keeps its pixels: writing a shared buffer copies it first).
+  TVLImageBuffer SpareFrame;
+  TVLImageBuffer SpareDifference;
   std::vector<uint32_t> CellValues;
   std::vector<uint32_t> CellLevels;
   int32_t DifferenceThreshold = 0;

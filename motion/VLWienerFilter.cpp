@@ -125,9 +125,166 @@ void FilterChannel(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, i
                              const double v = In[ptrdiff_t(x) * PixelBytes];
                              const double Result = (S + (n * v - S) * Share) / n;
                              Out[ptrdiff_t(x) * PixelBytes] =
-                                 uint8_t(std::clamp(std::lround(Result), 0L, 255L));
+                                 uint8_t(std::clamp(std::floor(Result + 0.5), 0.0, 255.0));
                            }
                          });
+}
+
+// Gray frames with masks of up to 181 pixels (the program's 4 x 4 among
+// them): every sum and n * n * variance fits a 32-bit integer exactly, so
+// the loops run on 32-bit lanes and vectorise. MW is the mask width when it
+// is known at compile time (0 otherwise), which lets the window sums unroll.
+constexpr int FastMaskLimit = 181;
+
+#define VL_INLINE [[gnu::always_inline]] inline
+
+// Column sums of values and squares over the mask's rows for the region's
+// first row, or moved down by one row.
+VL_INLINE void StartColumns(const uint8_t *Origin, int SrcStep, int Wide, int MaskH,
+                            int32_t *__restrict ColSum, int32_t *__restrict ColSquares) {
+  std::fill(ColSum, ColSum + Wide, 0);
+  std::fill(ColSquares, ColSquares + Wide, 0);
+  for (int k = 0; k < MaskH; ++k) {
+    const uint8_t *__restrict Line = Origin + ptrdiff_t(k) * SrcStep;
+    for (int x = 0; x < Wide; ++x) {
+      const int32_t v = Line[x];
+      ColSum[x] += v;
+      ColSquares[x] += v * v;
+    }
+  }
+}
+
+VL_INLINE void MoveColumnsDown(const uint8_t *__restrict Leaving,
+                               const uint8_t *__restrict Entering, int Wide,
+                               int32_t *__restrict ColSum, int32_t *__restrict ColSquares) {
+  for (int x = 0; x < Wide; ++x) {
+    const int32_t o = Leaving[x], i = Entering[x];
+    ColSum[x] += i - o;
+    ColSquares[x] += (i - o) * (i + o);
+  }
+}
+
+template <int MW, int MH>
+VL_INLINE int64_t RowVarianceTotal(const int32_t *__restrict ColSum,
+                                   const int32_t *__restrict ColSquares, int RoiW, int MaskW,
+                                   int32_t n, int Chunk) {
+  const int Width = MW ? MW : MaskW;
+  const int32_t N = MW && MH ? MW * MH : n;
+  int64_t Total = 0;
+  // n * n * variance is at most n * n * 16256, so Chunk of them fit a
+  // 32-bit sum, which keeps the lanes 32 bits wide.
+  for (int From = 0; From < RoiW; From += Chunk) {
+    const int To = std::min(RoiW, From + Chunk);
+    int32_t Part = 0;
+    for (int x = From; x < To; ++x) {
+      int32_t S = 0, Q = 0;
+      for (int k = 0; k < Width; ++k) {
+        S += ColSum[x + k];
+        Q += ColSquares[x + k];
+      }
+      Part += N * Q - S * S;
+    }
+    Total += Part;
+  }
+  return Total;
+}
+
+template <int MW, int MH>
+VL_INLINE void FilterRow(const int32_t *__restrict ColSum, const int32_t *__restrict ColSquares,
+                         const uint8_t *__restrict In, uint8_t *__restrict Out, int RoiW, int MaskW,
+                         int32_t n, float Noise, float InverseN) {
+  const int Width = MW ? MW : MaskW;
+  const int32_t N = MW && MH ? MW * MH : n;
+  const float FloatN = float(N);
+  for (int x = 0; x < RoiW; ++x) {
+    int32_t S = 0, Q = 0;
+    for (int k = 0; k < Width; ++k) {
+      S += ColSum[x + k];
+      Q += ColSquares[x + k];
+    }
+    const float Variance = float(N * Q - S * S);
+    // Where the variance is above the noise it is at least 1, so the
+    // divisor is the variance itself; elsewhere the share is 0. (Plain
+    // selects rather than branches keep the loop vectorised.)
+    const float Excess = Variance - Noise;
+    const float Share = (Excess > 0.0f ? Excess : 0.0f) / (Variance > 1.0f ? Variance : 1.0f);
+    const float Sum = float(S);
+    // Between the pixel and its local mean, so within 0..255 plus the half.
+    const int32_t Result = int32_t((Sum + (FloatN * float(In[x]) - Sum) * Share) * InverseN + 0.5f);
+    Out[x] = uint8_t(Result < 255 ? Result : 255);
+  }
+}
+
+template <int MW, int MH>
+VL_INLINE void FilterGrayKernel(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep,
+                                int RoiW, int RoiH, int MaskW, int MaskH, int AnchorX, int AnchorY,
+                                float NoiseLevel, const TScratch &s) {
+  const uint8_t *Origin = Src - ptrdiff_t(AnchorY) * SrcStep - AnchorX;
+  const int32_t n = MaskW * MaskH;
+  const int Wide = RoiW + MaskW - 1;
+  int32_t *ColSum = reinterpret_cast<int32_t *>(s.ColSum);
+  int32_t *ColSquares = reinterpret_cast<int32_t *>(s.ColSquares);
+  // Variances are kept as n * n * variance = n * sum(v^2) - sum(v)^2.
+  double Noise;
+  if (NoiseLevel > 0.0f) {
+    Noise = double(NoiseLevel) * 255.0 * 255.0 * double(n) * double(n);
+  } else {
+    int64_t Total = 0;
+    const int Chunk = int(std::max<int64_t>(1, INT32_MAX / (int64_t(n) * n * 16257)));
+    StartColumns(Origin, SrcStep, Wide, MaskH, ColSum, ColSquares);
+    for (int y = 0; y < RoiH; ++y) {
+      if (y > 0)
+        MoveColumnsDown(Origin + ptrdiff_t(y - 1) * SrcStep,
+                        Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep, Wide, ColSum, ColSquares);
+      Total += RowVarianceTotal<MW, MH>(ColSum, ColSquares, RoiW, MaskW, n, Chunk);
+    }
+    Noise = double(Total) / (double(RoiW) * double(RoiH));
+  }
+  StartColumns(Origin, SrcStep, Wide, MaskH, ColSum, ColSquares);
+  for (int y = 0; y < RoiH; ++y) {
+    if (y > 0)
+      MoveColumnsDown(Origin + ptrdiff_t(y - 1) * SrcStep,
+                      Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep, Wide, ColSum, ColSquares);
+    FilterRow<MW, MH>(ColSum, ColSquares, Src + ptrdiff_t(y) * SrcStep,
+                      Dst + ptrdiff_t(y) * DstStep, RoiW, MaskW, n, float(Noise), 1.0f / float(n));
+  }
+}
+
+// Built once for processors with AVX2 and once for any x86-64; the loader
+// picks the one the machine runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FilterGrayFast(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, int RoiW, int RoiH,
+                    int MaskW, int MaskH, int AnchorX, int AnchorY, float NoiseLevel,
+                    const TScratch &s) {
+  if (MaskW == 4 && MaskH == 4) {
+    FilterGrayKernel<4, 4>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
+    return;
+  }
+  switch (MaskW) {
+  case 2:
+    FilterGrayKernel<2, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
+    break;
+  case 3:
+    FilterGrayKernel<3, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
+    break;
+  case 4:
+    FilterGrayKernel<4, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
+    break;
+  case 5:
+    FilterGrayKernel<5, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
+    break;
+  default:
+    FilterGrayKernel<0, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                           NoiseLevel, s);
+    break;
+  }
 }
 
 } // namespace
@@ -149,6 +306,11 @@ bool VLWienerFilter(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, 
       BufferSize < VLWienerBufferSize(RoiW, RoiH, MaskW, MaskH, 1))
     return false;
   const TScratch s = CarveScratch(Buffer, size_t(RoiW), size_t(RoiH), size_t(MaskW));
+  if (PixelBytes == 1 && Channels == 1 && int64_t(MaskW) * MaskH <= FastMaskLimit) {
+    FilterGrayFast(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
+                   NoiseLevels ? NoiseLevels[0] : 0.0f, s);
+    return true;
+  }
   for (int c = 0; c < Channels; ++c) {
     const float Level = NoiseLevels ? NoiseLevels[c] : 0.0f;
     switch (PixelBytes) {

@@ -12,9 +12,8 @@ struct TVLDSVideoLogger::TEncoder {
 };
 
 TVLDSVideoLogger::TVLDSVideoLogger()
-    : FInputPin(std::make_unique<TVLOWImageSinkPin>(
-          this,
-          [this](TOWPin &Pin, TOWOperation &Operation) { return SinkDispatch(Pin, Operation); })),
+    : InputPin(this, [this](TOWPin &Pin,
+                            TOWOperation &Operation) { return SinkDispatch(Pin, Operation); }),
       Context(std::make_unique<QObject>()), Encoder(std::make_unique<TEncoder>()) {
   Thread = std::thread([this] { Run(); });
 }

@@ -46,7 +46,7 @@ public:
   TVLDSVideoLogger();
   ~TVLDSVideoLogger() override;
 
-  TVLOWImageSinkPin &InputPin() { return *FInputPin; }
+  TVLOWImageSinkPin InputPin;
 
   std::string GetFileName() const;
   void SetFileName(const std::string &Value);
@@ -73,7 +73,6 @@ private:
   void Run();
   void Report(const std::string &Message);
 
-  std::unique_ptr<TVLOWImageSinkPin> FInputPin;
   std::unique_ptr<QObject> Context; // main-thread receiver of the events
   std::unique_ptr<TEncoder> Encoder;
 

@@ -46,6 +46,15 @@ std::uint8_t Gray(const std::uint8_t *bgr) {
   return static_cast<std::uint8_t>((114u * bgr[0] + 587u * bgr[1] + 299u * bgr[2] + 500u) / 1000u);
 }
 
+// A fixed pixel size lets the compiler vectorise the loop.
+template <int Bpp> void GrayRow(const std::uint8_t *src, std::uint8_t *dst, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    const std::uint32_t sum =
+        114u * src[Bpp * i] + 587u * src[Bpp * i + 1] + 299u * src[Bpp * i + 2] + 500u;
+    dst[i] = static_cast<std::uint8_t>(sum / 1000u);
+  }
+}
+
 std::uint8_t Expand5(unsigned v) {
   return static_cast<std::uint8_t>((v << 3) | (v >> 2));
 }
@@ -175,12 +184,11 @@ void TVLImageBuffer::SetFormat(TVLVideoFormat format) {
   auto converted = std::make_shared<std::vector<std::uint8_t>>();
   if (format == vfGrayScale && (IsColour24(Format) || Format == vfRGBA32)) {
     // Straight from the stored colour bytes: the common path of every camera frame.
-    const int bpp = GetBytesPerPixel();
     converted->resize(pixels);
-    const std::uint8_t *src = Pixels->data();
-    std::uint8_t *dst = converted->data();
-    for (std::size_t i = 0; i < pixels; ++i)
-      dst[i] = Gray(src + bpp * i);
+    if (GetBytesPerPixel() == 4)
+      GrayRow<4>(Pixels->data(), converted->data(), pixels);
+    else
+      GrayRow<3>(Pixels->data(), converted->data(), pixels);
   } else {
     std::vector<std::uint8_t> bgr = IsColour24(Format)
                                         ? std::vector<std::uint8_t>()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 TEST(VLMotionCellsTest, LevelsFollowTheSensitivityByte) {
   const std::vector<uint8_t> Matrix = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 10, 255};
@@ -174,4 +175,31 @@ TEST(VLMotionCellsTest, LargestCellIgnoresCellsWithoutLevel) {
   const std::vector<uint32_t> Levels = {0, 0};
   const TVLLargestCell Largest = VLFindLargestCell(Values, Levels, 2);
   EXPECT_EQ(Largest.Max, 0u);
+}
+
+TEST(VLMotionCellsTest, OnePassDifferenceMatchesDifferenceThenCount) {
+  struct TShape {
+    int W, H;
+    uint32_t Rows, Cols;
+  };
+  const TShape Shapes[] = {{200, 160, 12, 16}, {284, 102, 12, 16}, {97, 41, 10, 20},
+                           {3, 2, 12, 16},     {1, 1, 1, 1},       {0, 0, 2, 2}};
+  std::mt19937 Random(7);
+  for (const TShape &Shape : Shapes)
+    for (TVLMotionCountMode Mode : {cmProportional, cmAbsolute}) {
+      const size_t Size = size_t(Shape.W) * Shape.H;
+      std::vector<uint8_t> A(Size), B(Size), D(Size, 1), Expected(Size);
+      for (size_t i = 0; i < Size; ++i) {
+        A[i] = uint8_t(Random() % 256);
+        B[i] = uint8_t(Random() % 4 ? A[i] + int(Random() % 101) - 50 : Random() % 256);
+      }
+      VLAbsDiff(A.data(), Shape.W, B.data(), Shape.W, Expected.data(), Shape.W, Shape.W, Shape.H);
+      std::vector<uint32_t> ExpectedValues, Values = {123};
+      VLComputeCellValues(Expected.data(), Shape.W, Shape.W, Shape.H, Shape.Rows, Shape.Cols, 50,
+                          Mode, ExpectedValues);
+      VLDifferenceCellValues(A.data(), B.data(), D.data(), Shape.W, Shape.W, Shape.H, Shape.Rows,
+                             Shape.Cols, 50, Mode, Values);
+      EXPECT_EQ(D, Expected) << Shape.W << " x " << Shape.H;
+      EXPECT_EQ(Values, ExpectedValues) << Shape.W << " x " << Shape.H;
+    }
 }

@@ -448,3 +448,39 @@ TEST(VLMotionDetectLifetimeTest, GridChangesReachTheLevels) {
   Detector.ProcessImage(Gray(40, 20, 0));
   EXPECT_EQ(Events, 0);
 }
+
+TEST_F(VLMotionDetectTest, ImagesHandedOnOrInNeverChangeLater) {
+  Detector.NoiseReduction().Enabled = true;
+  const TVLImageBuffer A = Noise(60, 40, 5), B = Noise(60, 40, 6);
+  const std::vector<uint8_t> APixels(A.Read(), A.Read() + A.GetDimSize());
+  std::vector<std::vector<uint8_t>> Seen;
+  for (int i = 0; i < 8; ++i) {
+    Send(i % 3 ? A : B);
+    if (!Recorder.DifferenceBuffers.empty() && Seen.size() < Recorder.DifferenceBuffers.size()) {
+      const TVLImageBuffer &D = Recorder.DifferenceBuffers.back();
+      Seen.emplace_back(D.Read(), D.Read() + D.GetDimSize());
+    }
+  }
+  ASSERT_EQ(Seen.size(), 7u);
+  for (size_t i = 0; i < Seen.size(); ++i) {
+    const TVLImageBuffer &D = Recorder.DifferenceBuffers[i];
+    EXPECT_EQ(std::vector<uint8_t>(D.Read(), D.Read() + D.GetDimSize()), Seen[i]) << i;
+  }
+  EXPECT_EQ(std::vector<uint8_t>(A.Read(), A.Read() + A.GetDimSize()), APixels);
+}
+
+TEST_F(VLMotionDetectTest, ReleasedDifferenceImagesAreStillCorrect) {
+  // Without a holder downstream the detector reuses its memory; the values
+  // must be those of each new comparison all the same.
+  Detector.MotionImageOutputPin().Disconnect();
+  Detector.MotionOutputPin().Disconnect();
+  Detector.NoiseReduction().Enabled = true;
+  const TVLImageBuffer Still = Gray(200, 160, 0);
+  for (int i = 0; i < 3; ++i)
+    Send(Still);
+  Send(Blob(200, 160, 62, 39, 13, 13));
+  EXPECT_GT(Detector.GetItem(5, 3), 0u);
+  Send(Blob(200, 160, 62, 39, 13, 13));
+  Send(Blob(200, 160, 62, 39, 13, 13));
+  EXPECT_EQ(Detector.GetItem(5, 3), 0u);
+}

@@ -50,7 +50,7 @@ TEST_F(ArenaRecording, LoggerRecordingKeepsTheAnimalInItsGridCell) {
   const int Frames = 200;
   TFrameFeeder Feeder;
   TVLDSVideoLogger Logger;
-  Feeder.Output.Connect(Logger.InputPin());
+  Feeder.Output.Connect(Logger.InputPin);
   int64_t LastProgress = 0;
   Logger.OnProgress = [&](TVLDSVideoLogger *, int64_t N) { LastProgress = N; };
   Logger.SetFileName(Name);

@@ -1,5 +1,6 @@
 #include "video/AviReader.h"
 #include "video/AviWriter.h"
+#include "video/VLDSVideoPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -172,4 +173,10 @@ TEST_F(AviFile, RecordingKilledMidwayKeepsItsFramesUpToTheLastSecond) {
   EXPECT_GE(Read, Reported - 10);
   EXPECT_LE(Read, Reported + 1);
   EXPECT_GE(Reader.FramesCount(), Read);
+
+  // The player opens it as it opens any recording.
+  TVLDSVideoPlayer Player;
+  Player.SetFileName(Name);
+  Player.Open();
+  EXPECT_GE(Player.GetFramesCount(), Reported - 10);
 }

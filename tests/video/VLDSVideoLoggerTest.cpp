@@ -16,7 +16,7 @@ protected:
   std::vector<std::string> Errors;
 
   void SetUp() override {
-    Feeder.Output.Connect(Logger->InputPin());
+    Feeder.Output.Connect(Logger->InputPin);
     Logger->OnProgress = [this](TVLDSVideoLogger *Sender, int64_t CurrentFrame) {
       EXPECT_EQ(Sender, Logger.get());
       Progress.push_back(CurrentFrame);
