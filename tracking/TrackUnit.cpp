@@ -120,7 +120,33 @@ TTrackForm::TTrackForm(QWidget *parent) : TForm(parent) {
   connect(TimerResetButton, &QPushButton::clicked, this,
           Guarded([this](bool) { TimerResetButtonClick(); }));
 
+  BuildPipeline();
+}
+
+void TTrackForm::BuildPipeline() {
+  GrayScaleComponent = std::make_unique<TVLGrayScale>();
+  VLGrayScale = GrayScaleComponent.get();
+
+  using TProcessData =
+      void (TTrackForm::*)(TLPComponent *, const TVLImageBuffer &, TVLImageBuffer &, bool &);
+  const TProcessData processData[CageSlots] = {
+      &TTrackForm::VLGenericFilter0ProcessData, &TTrackForm::VLGenericFilter1ProcessData,
+      &TTrackForm::VLGenericFilter2ProcessData, &TTrackForm::VLGenericFilter3ProcessData,
+      &TTrackForm::VLGenericFilter4ProcessData, &TTrackForm::VLGenericFilter5ProcessData,
+      &TTrackForm::VLGenericFilter6ProcessData, &TTrackForm::VLGenericFilter7ProcessData};
+  using TProgress = void (TTrackForm::*)(TVLDSVideoLogger *, int64_t);
+  const TProgress progress[CageSlots] = {
+      &TTrackForm::VLDSVideoLogger0Progress, &TTrackForm::VLDSVideoLogger1Progress,
+      &TTrackForm::VLDSVideoLogger2Progress, &TTrackForm::VLDSVideoLogger3Progress,
+      &TTrackForm::VLDSVideoLogger4Progress, &TTrackForm::VLDSVideoLogger5Progress,
+      &TTrackForm::VLDSVideoLogger6Progress, &TTrackForm::VLDSVideoLogger7Progress};
+
   for (int c = 0; c < CageSlots; ++c) {
+    CropComponents[c] = std::make_unique<TVLCrop>();
+    Crops[c] = CropComponents[c].get();
+    Crops[c]->SetRegion(0, 40, 200, 160);
+    VLGrayScale->OutputPin.Connect(Crops[c]->InputPin);
+
     auto detector = std::make_unique<TVLMotionDetect>();
     detector->MotionGrid().SetCols(16);
     detector->MotionGrid().SetRows(12);
@@ -141,36 +167,42 @@ TTrackForm::TTrackForm(QWidget *parent) : TForm(parent) {
     DetectorCells[c] = std::make_unique<TMotionDetectCells>(*detector);
     CageCells[c] = DetectorCells[c].get();
     DetectorComponents[c] = std::move(detector);
-  }
+    Crops[c]->OutputPin.Connect(Detectors[c]->InputPin());
 
-  using TProgress = void (TTrackForm::*)(TVLDSVideoLogger *, int64_t);
-  const TProgress progress[CageSlots] = {
-      &TTrackForm::VLDSVideoLogger0Progress, &TTrackForm::VLDSVideoLogger1Progress,
-      &TTrackForm::VLDSVideoLogger2Progress, &TTrackForm::VLDSVideoLogger3Progress,
-      &TTrackForm::VLDSVideoLogger4Progress, &TTrackForm::VLDSVideoLogger5Progress,
-      &TTrackForm::VLDSVideoLogger6Progress, &TTrackForm::VLDSVideoLogger7Progress};
-  for (int c = 0; c < CageSlots; ++c) {
+    // Cage 0's callback goes to the main thread once more, one frame at a
+    // time; the others run within their detector's main-thread work.
+    FilterComponents[c] = std::make_unique<TVLGenericFilter>();
+    GenericFilters[c] = FilterComponents[c].get();
+    GenericFilters[c]->SetSynchronizeType(c == 0 ? stSingleBuffer : stNone);
+    GenericFilters[c]->OnProcessData =
+        [this, handler = processData[c]](TLPComponent *sender, const TVLImageBuffer &in,
+                                         TVLImageBuffer &out,
+                                         bool &send) { (this->*handler)(sender, in, out, send); };
+    Detectors[c]->OutputPin().Connect(GenericFilters[c]->InputPin);
+
     LoggerComponents[c] = std::make_unique<TVLDSVideoLogger>();
     Loggers[c] = LoggerComponents[c].get();
     Loggers[c]->OnProgress = [this, handler = progress[c]](TVLDSVideoLogger *sender,
                                                            int64_t frame) {
       (this->*handler)(sender, frame);
     };
+    Crops[c]->OutputPin.Connect(Loggers[c]->InputPin);
   }
 }
 
 TTrackForm::~TTrackForm() {
   if (TrackForm == this)
     TrackForm = nullptr;
-  // The detectors go first: a frame they still hand to the main thread must
-  // not reach a half-destroyed window.
-  for (auto &d : DetectorComponents)
-    d.reset();
-  // A logger finishes its file on destruction and may still report
-  // progress; the window must not take it any more.
-  for (auto &l : LoggerComponents) {
-    l->OnProgress = nullptr;
-    l.reset();
+  // From the camera side down: a frame still on its way must not reach a
+  // half-destroyed window, and a logger finishing its file must not report
+  // progress to it.
+  GrayScaleComponent.reset();
+  for (int c = 0; c < CageSlots; ++c) {
+    CropComponents[c].reset();
+    DetectorComponents[c].reset();
+    FilterComponents[c].reset();
+    LoggerComponents[c]->OnProgress = nullptr;
+    LoggerComponents[c].reset();
   }
 }
 
@@ -345,6 +377,41 @@ void TTrackForm::LocateSubject(int cage) {
   if (cage < 0 || cage >= CageSlots || !CageCells[cage])
     return;
   TrackCore::LocateSubject(Cages[cage], *CageCells[cage], *this, &MotionSG->Cells());
+}
+
+// The frames the callbacks receive are neither changed nor looked at; the
+// detector's cells hold what locating needs.
+void TTrackForm::VLGenericFilter0ProcessData(TLPComponent *, const TVLImageBuffer &,
+                                             TVLImageBuffer &, bool &) {
+  LocateSubject(0);
+}
+void TTrackForm::VLGenericFilter1ProcessData(TLPComponent *, const TVLImageBuffer &,
+                                             TVLImageBuffer &, bool &) {
+  LocateSubject(1);
+}
+void TTrackForm::VLGenericFilter2ProcessData(TLPComponent *, const TVLImageBuffer &,
+                                             TVLImageBuffer &, bool &) {
+  LocateSubject(2);
+}
+void TTrackForm::VLGenericFilter3ProcessData(TLPComponent *, const TVLImageBuffer &,
+                                             TVLImageBuffer &, bool &) {
+  LocateSubject(3);
+}
+void TTrackForm::VLGenericFilter4ProcessData(TLPComponent *, const TVLImageBuffer &,
+                                             TVLImageBuffer &, bool &) {
+  LocateSubject(4);
+}
+void TTrackForm::VLGenericFilter5ProcessData(TLPComponent *, const TVLImageBuffer &,
+                                             TVLImageBuffer &, bool &) {
+  LocateSubject(5);
+}
+void TTrackForm::VLGenericFilter6ProcessData(TLPComponent *, const TVLImageBuffer &,
+                                             TVLImageBuffer &, bool &) {
+  LocateSubject(6);
+}
+void TTrackForm::VLGenericFilter7ProcessData(TLPComponent *, const TVLImageBuffer &,
+                                             TVLImageBuffer &, bool &) {
+  LocateSubject(7);
 }
 
 void TTrackForm::VLDSVideoLogger0Progress(TVLDSVideoLogger *, int64_t f) {

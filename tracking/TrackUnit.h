@@ -5,7 +5,10 @@
 #include "tracking/TrackRecords.h"
 #include "tracking/TrackShared.h"
 #include "ui/Form.h"
+#include "video/VLCrop.h"
 #include "video/VLDSVideoLogger.h"
+#include "video/VLGenericFilter.h"
+#include "video/VLGrayScale.h"
 
 #include <array>
 #include <cstdint>
@@ -74,6 +77,22 @@ public:
   void TimerResetButtonClick();
   // The shared motion event of all detectors: nothing to do, the per-cage
   // callbacks read the cells.
+  void VLGenericFilter0ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter1ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter2ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter3ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter4ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter5ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter6ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter7ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
   void VLDSVideoLogger0Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
   void VLDSVideoLogger1Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
   void VLDSVideoLogger2Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
@@ -88,6 +107,11 @@ public:
   // The motion detector of each cage: 16 x 12 cells, counted in percent,
   // handed to the main thread in order.
   std::array<TVLMotionDetect *, CageSlots> Detectors{};
+  // The camera picture in gray, cut into one crop per cage; each crop feeds
+  // the cage's detector and logger, each detector the cage's callback.
+  TVLGrayScale *VLGrayScale = nullptr;
+  std::array<TVLCrop *, CageSlots> Crops{};
+  std::array<TVLGenericFilter *, CageSlots> GenericFilters{};
   // The video logger of each cage; its progress advances the cage by a frame.
   std::array<TVLDSVideoLogger *, CageSlots> Loggers{};
   int RunState = 0;
@@ -147,6 +171,12 @@ private:
   void BuildTrackingTab();
   void BuildDataTab();
 
+  void BuildPipeline();
+
+  // Owned here; the destructor frees them from the camera side down.
+  std::unique_ptr<TVLGrayScale> GrayScaleComponent;
+  std::array<std::unique_ptr<TVLCrop>, CageSlots> CropComponents;
+  std::array<std::unique_ptr<TVLGenericFilter>, CageSlots> FilterComponents;
   std::array<std::unique_ptr<TVLMotionDetect>, CageSlots> DetectorComponents;
   std::array<std::unique_ptr<TVLDSVideoLogger>, CageSlots> LoggerComponents;
   std::array<std::unique_ptr<TMotionDetectCells>, CageSlots> DetectorCells;

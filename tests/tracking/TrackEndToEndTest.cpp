@@ -15,28 +15,7 @@
 
 namespace {
 
-// Runs a callback for every frame that reaches its input, in the thread that
-// delivers it: the per-frame callback behind a cage's detector.
-class TFrameCallback : public TLPComponent {
-public:
-  explicit TFrameCallback(std::function<void()> onFrame)
-      : Input(this,
-              [this](TOWPin &, TOWOperation &Operation) {
-                if (dynamic_cast<TOWSuppliedBufferOperation *>(&Operation))
-                  OnFrame();
-                return 0;
-              }),
-        OnFrame(std::move(onFrame)) {}
-  ~TFrameCallback() override { BeginDestroy(); }
-
-  TVLOWImageSinkPin Input;
-
-private:
-  std::function<void()> OnFrame;
-};
-
-// Counts the frames a detector compared (its difference image goes out for
-// every one of them).
+// Counts the frames that reach its input.
 class TFrameCounter : public TLPComponent {
 public:
   TFrameCounter()
@@ -55,10 +34,11 @@ double Relative(double measured, double expected) {
   return expected == 0 ? std::abs(measured) : std::abs(measured - expected) / expected;
 }
 
-// A synthetic animal walks a known path in a 320 x 240 cage picture. Its
-// frames go through the cage's detector and callback, and through a real
-// logger whose progress events advance the cage; the totals must come within
-// 5 % of the same bookkeeping fed with the true positions.
+// A synthetic animal walks a known path in a 320 x 240 cage that lies in a
+// larger colour camera picture. The pictures go through the window's gray
+// converter, the cage's crop, detector and callback, and through the cage's
+// logger, whose progress events advance the cage; the totals must come
+// within 5 % of the same bookkeeping fed with the true positions.
 TEST(TrackEndToEnd, MeasuredTotalsFollowTheKnownPath) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -68,16 +48,22 @@ TEST(TrackEndToEnd, MeasuredTotalsFollowTheKnownPath) {
   const TArenaScene scene;
   const double sx = 360.0 / scene.Width(), sy = 270.0 / scene.Height();
   const int frames = 2 * scene.PathFrames();
+  const cv::Rect cageRegion(200, 120, scene.Width(), scene.Height());
+  form.Crops[0]->SetRegion(cageRegion.x, cageRegion.y, cageRegion.width, cageRegion.height);
 
   TFrameFeeder camera;
-  TFrameCallback callback([&] { form.LocateSubject(0); });
-  TFrameCounter compared;
-  TVLDSVideoLogger &logger = *form.Loggers[0];
-  camera.Output.Connect(form.Detectors[0]->InputPin());
-  camera.Output.Connect(logger.InputPin());
-  form.Detectors[0]->OutputPin().Connect(callback.Input);
+  camera.Output.Connect(form.VLGrayScale->InputPin);
+  TFrameCounter compared, passedOn;
   form.Detectors[0]->MotionImageOutputPin().Connect(compared.Input);
-  auto progressed = [&] { return form.Cages[0].PointCount; };
+  form.Detectors[0]->OutputPin().Connect(passedOn.Input);
+  std::atomic<int> located{0};
+  auto locate = form.GenericFilters[0]->OnProcessData;
+  form.GenericFilters[0]->OnProcessData = [&](TLPComponent *sender, const TVLImageBuffer &in,
+                                              TVLImageBuffer &out, bool &send) {
+    locate(sender, in, out, send);
+    ++located;
+  };
+  TVLDSVideoLogger &logger = *form.Loggers[0];
   logger.SetFileName(TempPath(dir, "cage1.avi"));
   logger.SetEnabled(true);
 
@@ -97,12 +83,14 @@ TEST(TrackEndToEnd, MeasuredTotalsFollowTheKnownPath) {
   auto truthShared = NewShared();
 
   for (int k = 0; k < frames; ++k) {
-    cv::Mat gray;
-    cv::cvtColor(scene.DrawFrame(k), gray, cv::COLOR_BGR2GRAY);
-    camera.Send(TVLImageBuffer::FromMat(gray, vfGrayScale));
+    cv::Mat picture(480, 720, CV_8UC3, cv::Scalar(90, 90, 90));
+    scene.DrawFrame(k).copyTo(picture(cageRegion));
+    camera.Send(TVLImageBuffer::FromMat(picture, vfRGB24));
     // Each frame is located and counted before the next one comes, as at
     // the camera's pace.
-    ASSERT_TRUE(PumpUntil([&] { return progressed() == k + 1 && compared.Count == k; }));
+    ASSERT_TRUE(PumpUntil([&] {
+      return form.Cages[0].PointCount == k + 1 && compared.Count == k && located == passedOn.Count;
+    }));
 
     if (k > 0) {
       const TArenaPoint a = scene.AnimalCentre(k - 1), b = scene.AnimalCentre(k);
