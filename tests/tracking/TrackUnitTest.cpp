@@ -27,11 +27,11 @@ public:
   int Cages = 4;
   int CageCount() const override { return Cages; }
   std::string SubjectCell(int col, int row) const override {
-    if (col == 3)
-      return "G" + std::to_string(row);
-    if (col == 4)
-      return "P" + std::to_string(row);
-    return {};
+    if (col != 3 && col != 4)
+      return {};
+    std::string text(1, col == 3 ? 'G' : 'P');
+    text += std::to_string(row);
+    return text;
   }
 };
 
