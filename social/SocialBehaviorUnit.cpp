@@ -1,0 +1,145 @@
+#include "social/SocialBehaviorUnit.h"
+
+#include "social/SocialResultGrid.h"
+#include "ui/AdvStringGrid.h"
+#include "ui/Application.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TSocialBehaviorForm *SocialBehaviorForm = nullptr;
+
+namespace {
+// The resized view of the default crop (240 x 120 camera pixels at 150 %).
+constexpr int DefaultViewWidth = 360;
+constexpr int DefaultViewHeight = 180;
+
+QFrame *Panel(QWidget *parent) {
+  auto *panel = new QFrame(parent);
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
+  return panel;
+}
+} // namespace
+
+TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
+  setWindowTitle("Social Behavior");
+
+  auto *formLayout = new QVBoxLayout(this);
+
+  ToolBarPanel = new QWidget(this);
+  auto *toolBar = new QHBoxLayout(ToolBarPanel);
+  toolBar->setContentsMargins(0, 0, 0, 0);
+  CopyBitBtn = new QPushButton(ToolBarPanel);
+  CopyBitBtn->setToolTip("Copy");
+  CopyBitBtn->setIcon(QIcon::fromTheme("edit-copy"));
+  if (CopyBitBtn->icon().isNull())
+    CopyBitBtn->setText("Copy");
+  toolBar->addWidget(CopyBitBtn);
+  toolBar->addStretch();
+  formLayout->addWidget(ToolBarPanel);
+
+  auto *columns = new QHBoxLayout;
+  formLayout->addLayout(columns, 1);
+
+  LeftPanel = new QWidget(this);
+  new QVBoxLayout(LeftPanel);
+  columns->addWidget(LeftPanel);
+
+  ResizedDisplayPanel = Panel(this);
+  auto *middle = new QVBoxLayout(ResizedDisplayPanel);
+  middle->setContentsMargins(1, 1, 1, 1);
+  MethodGroupBox = new QGroupBox("    Animal Tracing Method :", ResizedDisplayPanel);
+  auto *methods = new QHBoxLayout(MethodGroupBox);
+  ActiveGridsRadioButton = new QRadioButton("Active Grids", MethodGroupBox);
+  MovingContourRadioButton = new QRadioButton("Moving Contour", MethodGroupBox);
+  TargetTrackingRadioButton = new QRadioButton("Target Tracking", MethodGroupBox);
+  ActiveGridsRadioButton->setChecked(true);
+  methods->addWidget(ActiveGridsRadioButton);
+  methods->addWidget(MovingContourRadioButton);
+  methods->addWidget(TargetTrackingRadioButton);
+  middle->addWidget(MethodGroupBox);
+
+  // Positions, zones and the marker share the pixel frame of the resized
+  // video, so the marker sits directly on the video panel and the drawing
+  // surface fills its own panel from the top left corner.
+  ResizedVideoPanel = new QFrame(ResizedDisplayPanel);
+  middle->addWidget(ResizedVideoPanel);
+  SubjectPanel = new QFrame(ResizedVideoPanel);
+  SubjectPanel->setFixedSize(4, 4);
+  SubjectPanel->setStyleSheet("background-color: red;");
+  SubjectPanel->raise();
+
+  ChartPanel = new QFrame(ResizedDisplayPanel);
+  middle->addWidget(ChartPanel);
+  Image = new TImage(ChartPanel);
+  Image->move(0, 0);
+
+  auto *labels = new QHBoxLayout;
+  FrameLabel = new QLabel("Frame:", ResizedDisplayPanel);
+  SecondsLabel = new QLabel("Seconds:", ResizedDisplayPanel);
+  labels->addWidget(FrameLabel);
+  labels->addWidget(SecondsLabel);
+  labels->addStretch();
+  middle->addLayout(labels);
+  middle->addStretch();
+  columns->addWidget(ResizedDisplayPanel);
+
+  DataSummaryPanel = new QWidget(this);
+  auto *right = new QVBoxLayout(DataSummaryPanel);
+  right->setContentsMargins(0, 0, 0, 0);
+  DataSummaryLabel = new QLabel("    Data Summary", DataSummaryPanel);
+  right->addWidget(DataSummaryLabel);
+  DataSG = new TAdvStringGrid(DataSummaryPanel, SocialGridDesignCols, SocialGridDesignRows);
+  SetSocialGridDesign(DataSG->Cells());
+  DataSG->SetDefaultRowHeight(21);
+  DataSG->setFont(QFont("Tahoma"));
+  right->addWidget(DataSG, 1);
+  columns->addWidget(DataSummaryPanel, 1);
+
+  SetViewSize(DefaultViewWidth, DefaultViewHeight);
+
+  connect(CopyBitBtn, &QPushButton::clicked, this,
+          Guarded([this](bool) { CopyBitBtnClick(CopyBitBtn); }));
+}
+
+TSocialBehaviorForm::~TSocialBehaviorForm() = default;
+
+void TSocialBehaviorForm::SetViewSize(int width, int height) {
+  ResizedDisplayPanel->setFixedWidth(width + 2);
+  ResizedVideoPanel->setFixedSize(width, height);
+  Image->setFixedSize(width, height);
+  ChartPanel->setFixedHeight(height);
+}
+
+void TSocialBehaviorForm::VLDSVideoPlayerProgress(TVLDSVideoPlayer *, std::int64_t, std::int64_t,
+                                                  std::int64_t CurrentFrame) {
+  const TSocialStepEffects fx = SocialMeasurementStep(
+      *this, Data, DataSG->Cells(), ActiveGridsRadioButton->isChecked(), CurrentFrame);
+  if (fx.Kind == TSocialStepKind::Skipped)
+    return;
+  FrameLabel->setText(QString::fromStdString(fx.FrameCaption));
+  SecondsLabel->setText(QString::fromStdString(fx.SecondsCaption));
+  if (fx.MovePen)
+    Image->Canvas()->MoveTo(fx.PenX, fx.PenY);
+  if (fx.DrawLine)
+    Image->Canvas()->LineTo(fx.PenX, fx.PenY);
+  if (fx.MoveMarker)
+    SubjectPanel->move(fx.MarkerLeft, fx.MarkerTop);
+}
+
+void TSocialBehaviorForm::BuildResultGrids() {
+  BuildSocialResultGrid(DataSG->Cells(), Data);
+}
+
+void TSocialBehaviorForm::CopyBitBtnClick(QObject *) {
+  DataSG->CopyToClipBoard();
+}
