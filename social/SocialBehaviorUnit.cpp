@@ -145,7 +145,9 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   CreateVideoComponents();
 }
 
-TSocialBehaviorForm::~TSocialBehaviorForm() { DestroyVideoComponents(); }
+TSocialBehaviorForm::~TSocialBehaviorForm() {
+  DestroyVideoComponents();
+}
 
 void TSocialBehaviorForm::SetViewSize(int width, int height) {
   ResizedDisplayPanel->setFixedWidth(width + 2);
