@@ -387,3 +387,22 @@ TEST_F(SocialRunControlTest, ACameraThatCannotOpenIsReported) {
   ASSERT_EQ(Dialogs.Errors().size(), 1u);
   EXPECT_NE(Dialogs.Errors()[0].find("no camera here"), std::string::npos);
 }
+
+TEST_F(SocialRunControlTest, PlayingAgainStartsAfreshFromTheFirstFrame) {
+  Analyse(WriteArenaVideo(Dir, 30), 15);
+  const int firstRunTime = Form->Data.Totals.Time;
+
+  Form->DataSG->Cells().SetCell(6, 1, "old");
+  Form->PlayBitBtn->click();
+  EXPECT_EQ(Form->DataSG->Cells().Cell(6, 1), ""); // fresh statistics
+  EXPECT_EQ(Form->StepCount, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Form->StepCount >= 15; }));
+  ASSERT_TRUE(PumpUntil([&] { return !Form->VLDSVideoPlayer->IsPlaying(); }));
+  PumpFor(100);
+
+  EXPECT_EQ(Form->Data.Totals.Time, firstRunTime);
+  // The first frame of the new run is not compared with the last frame of
+  // the old one, which would show motion where the animal stood at the end.
+  const std::vector<double> errors = TrackErrors(*Form, 15);
+  EXPECT_LT(errors.back(), 40.0) << ::testing::PrintToString(errors);
+}
