@@ -169,9 +169,11 @@ void TSocialBehaviorForm::FileOpenBitBtnClick(QObject *) {
   if (!name)
     return;
   OpenDialog.FileName = *name;
-  LinkPlayerAtOpen();
   VLDSVideoPlayer->SetFileName(*name);
   VLDSVideoPlayer->Open();
+  // Routed only once the file has opened, so a file that cannot be read
+  // leaves a running camera on the displays.
+  LinkPlayerAtOpen();
   const int64_t frames = std::max<int64_t>(VLDSVideoPlayer->GetFramesCount(), 0);
   RunState = 2;
   Data.RawTrack.resize(static_cast<std::size_t>(frames));
