@@ -5,6 +5,7 @@
 #include "ui/Form.h"
 
 #include <cstdint>
+#include <memory>
 
 class QFrame;
 class QGroupBox;
@@ -13,7 +14,10 @@ class QPushButton;
 class QRadioButton;
 class TAdvStringGrid;
 class TImage;
+class TVLCrop;
+class TVLDSImageDisplay;
 class TVLDSVideoPlayer;
+class TVLResize;
 
 // The social-behaviour window: one animal in one arena with two novel
 // objects, measured from a video file step by step. Its records are the
@@ -34,6 +38,8 @@ public:
   QPushButton *CopyBitBtn;
   // Left column: the camera image and the configuration pages.
   QWidget *LeftPanel;
+  QFrame *OriginalVideoPanel;
+  TVLDSImageDisplay *OriginalVLDSImageDisplay;
   // Middle column: the method, the resized video with its marker, the drawing
   // surface, the frame and seconds labels.
   QFrame *ResizedDisplayPanel;
@@ -42,6 +48,7 @@ public:
   QRadioButton *MovingContourRadioButton;
   QRadioButton *TargetTrackingRadioButton;
   QFrame *ResizedVideoPanel;
+  TVLDSImageDisplay *ResizedVLDSImageDisplay;
   QFrame *SubjectPanel;
   QFrame *ChartPanel;
   TImage *Image;
@@ -51,6 +58,11 @@ public:
   QWidget *DataSummaryPanel;
   QLabel *DataSummaryLabel;
   TAdvStringGrid *DataSG;
+
+  // The crop of the camera image and its resize to the view in which
+  // positions, zones and objects are measured.
+  std::unique_ptr<TVLCrop> VLCrop;
+  std::unique_ptr<TVLResize> VLResize;
 
   // The player's progress: one measurement step. Only the low 32 bits of the
   // current frame count; the start and end frames are not used.
