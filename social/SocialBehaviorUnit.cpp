@@ -1,5 +1,16 @@
 #include "social/SocialBehaviorUnit.h"
 
+// The components the window owns, complete for their construction and release.
+#include "motion/VLMotionDetect.h"
+#include "video/VLCanny.h"
+#include "video/VLDSCapture.h"
+#include "video/VLDSVideoLogger.h"
+#include "video/VLDSVideoPlayer.h"
+#include "video/VLFindContours.h"
+#include "video/VLGenericFilter.h"
+#include "video/VLGrayScale.h"
+#include "video/VLTrackTargets.h"
+
 #include "social/SocialResultGrid.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
@@ -105,6 +116,7 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   labels->addWidget(SecondsLabel);
   labels->addStretch();
   middle->addLayout(labels);
+  CreateRunControls(toolBar, middle);
   middle->addStretch();
   columns->addWidget(ResizedDisplayPanel);
 
@@ -129,9 +141,11 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
 
   connect(CopyBitBtn, &QPushButton::clicked, this,
           Guarded([this](bool) { CopyBitBtnClick(CopyBitBtn); }));
+
+  CreateVideoComponents();
 }
 
-TSocialBehaviorForm::~TSocialBehaviorForm() = default;
+TSocialBehaviorForm::~TSocialBehaviorForm() { DestroyVideoComponents(); }
 
 void TSocialBehaviorForm::SetViewSize(int width, int height) {
   ResizedDisplayPanel->setFixedWidth(width + 2);
