@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "video/LPComponent.h"
+#include "video/SLMainThreadQueue.h"
 
 namespace {
 
@@ -43,10 +44,15 @@ void TOWPin::DisconnectAndWait() {
   Disconnect();
   const auto me = std::this_thread::get_id();
   std::unique_lock<std::mutex> guard(GraphMutex());
-  GraphIdle().wait(guard, [&] {
+  auto idle = [&] {
     return std::all_of(InFlight.begin(), InFlight.end(),
                        [&](std::thread::id id) { return id == me; });
-  });
+  };
+  if (idle())
+    return;
+  ++SLTeardownWaiters();
+  GraphIdle().wait(guard, idle);
+  --SLTeardownWaiters();
 }
 
 TOWNotifyResult TOWPin::DeliverTo(const std::vector<TOWPin *> &targets, TOWOperation &operation) {

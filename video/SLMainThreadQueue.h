@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -14,6 +16,13 @@
 
 #include "video/LPComponent.h"
 #include "video/VLImageBuffer.h"
+
+// While a component is being destroyed, the destroying thread waits for
+// threads still inside its pins. One of them may be a producer blocked in a
+// full queue further down that only the main thread (perhaps the destroying
+// one) can drain; so while such a wait lasts, full queues take further items
+// beyond their limit instead of blocking. Nothing is dropped for it.
+std::atomic<int> &SLTeardownWaiters();
 
 // Which thread a component works in.
 enum TSLSynchronizeType {
@@ -75,13 +84,15 @@ public:
         return false;
       if (!queueAll && !S->Items.empty())
         return false;
-      while (S->Items.size() >= MaxWaiting && !S->Closed) {
+      while (S->Items.size() >= MaxWaiting && !S->Closed && SLTeardownWaiters() == 0) {
         if (mainThread) {
           guard.unlock();
           S->ProcessOne();
           guard.lock();
         } else {
-          S->NotFull.wait(guard);
+          // A timed wait, so that a teardown (above) is noticed without a
+          // registry of every queue.
+          S->NotFull.wait_for(guard, std::chrono::milliseconds(20));
         }
       }
       if (S->Closed)

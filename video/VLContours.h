@@ -42,9 +42,6 @@ public:
   int GetCount() const { return static_cast<int>(Items.size()); }
   // Unchecked: 0 <= index < GetCount().
   const TVLContour &GetItem(int index) const { return Items[index]; }
-  // The frame the contours were found in.
-  int FrameWidth = 0;
-  int FrameHeight = 0;
 
 private:
   std::vector<TVLContour> Items;
@@ -58,7 +55,6 @@ public:
   explicit TOWVLSuppliedContoursOperation(std::shared_ptr<const TVLContours> contours)
       : Contours(std::move(contours)) {}
   const TVLContours &GetContours() const { return *Contours; }
-  std::shared_ptr<const TVLContours> GetShared() const { return Contours; }
 
 private:
   std::shared_ptr<const TVLContours> Contours;

@@ -50,10 +50,7 @@ TVLContours TVLFindContours::Find(const TVLImageBuffer &frame, TVLContourMode mo
       found.emplace_back(std::move(points), inner ? ctInner : ctOuter);
     }
   }
-  TVLContours result(std::move(found));
-  result.FrameWidth = gray.GetWidth();
-  result.FrameHeight = gray.GetHeight();
-  return result;
+  return TVLContours(std::move(found));
 }
 
 void TVLFindContours::ProcessFrame(const TVLImageBuffer &frame) {

@@ -176,8 +176,8 @@ void TVLImageBuffer::SetFormat(TVLVideoFormat format) {
   if (format == vfYUY2 || format == vfUYVY || format == vfRGB565 || format == vfRGB555)
     throw std::invalid_argument(
         "image buffer: conversion to a packed 16-bit format is not offered");
-  if (IsEmpty()) {
-    Format = format;
+  if (IsEmpty() || (IsColour24(Format) && IsColour24(format))) {
+    Format = format; // same bytes, nothing to convert
     return;
   }
   const std::size_t pixels = static_cast<std::size_t>(Width) * Height;
@@ -195,10 +195,7 @@ void TVLImageBuffer::SetFormat(TVLVideoFormat format) {
                                         : ToBgr(Pixels->data(), Width, Height, Format);
     const std::uint8_t *src = IsColour24(Format) ? Pixels->data() : bgr.data();
     if (IsColour24(format)) {
-      if (IsColour24(Format))
-        *converted = *Pixels;
-      else
-        *converted = std::move(bgr);
+      *converted = std::move(bgr);
     } else if (format == vfGrayScale) {
       converted->resize(pixels);
       for (std::size_t i = 0; i < pixels; ++i)

@@ -11,6 +11,7 @@
 #include "video/LPComponent.h"
 #include "video/OWPins.h"
 #include "video/SLMainThreadQueue.h"
+#include "video/VLGenericFilter.h"
 
 namespace {
 
@@ -195,4 +196,29 @@ TEST(SLMainThreadQueue, DestroyingAComponentReleasesABlockedProducer) {
   EXPECT_EQ(submitted, 700);
   EXPECT_FALSE(out.IsConnected());
   QCoreApplication::processEvents(); // stale hand-overs find nothing to run
+}
+
+TEST(SLMainThreadQueue, DestroyingAComponentAboveABlockedProducerDoesNotFreeze) {
+  // The producer is blocked in the consumer's full queue while it is still
+  // inside the pass-through filter above it; destroying that filter from the
+  // main thread must neither wait forever nor lose a frame.
+  TConsumer consumer(stQueue);
+  auto filter = std::make_unique<TVLGenericFilter>();
+  filter->OutputPin.Connect(consumer.InputPin);
+  TVLOWImageSourcePin out(nullptr);
+  out.Connect(filter->InputPin);
+  std::atomic<int> submitted{0};
+  std::thread producer([&] {
+    for (int i = 1; i <= 601; ++i) {
+      out.SubmitBuffer(Frame(i));
+      submitted = i;
+    }
+  });
+  WaitFor([&] { return submitted >= 600; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(submitted, 600); // blocked with the 601st
+  filter.reset();
+  producer.join();
+  DrainUntil([&] { return consumer.Widths().size() == 601; });
+  EXPECT_EQ(consumer.Widths(), Range(1, 601));
 }

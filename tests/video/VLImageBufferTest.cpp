@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
             "UyvyToRgb24", vfUYVY, 2, {128, 16, 128, 235}, vfRGB24, {0, 0, 0, 255, 255, 255}},
         ConversionCase{"Yuy2ToGray", vfYUY2, 2, {16, 128, 235, 128}, vfGrayScale, {0, 255}},
         ConversionCase{"GrayToRgb24", vfGrayScale, 2, {7, 200}, vfRGB24, {7, 7, 7, 200, 200, 200}},
+        ConversionCase{"Rgb24ToRgbKeepsTheBytes", vfRGB24, 1, {1, 2, 3}, vfRGB, {1, 2, 3}},
         ConversionCase{"Rgb24ToRgba", vfRGB24, 1, {1, 2, 3}, vfRGBA32, {1, 2, 3, 255}},
         ConversionCase{"RgbaToRgb24", vfRGBA32, 1, {1, 2, 3, 4}, vfRGB24, {1, 2, 3}}),
     [](const ::testing::TestParamInfo<ConversionCase> &info) { return info.param.Name; });
