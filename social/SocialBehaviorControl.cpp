@@ -1,5 +1,6 @@
 #include "social/SocialBehaviorUnit.h"
 
+#include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -72,6 +73,10 @@ void TSocialBehaviorForm::CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *M
     player->addWidget(b);
   player->addStretch();
   Middle->addLayout(player);
+
+  // The motion values as text, for inspection only; never shown.
+  MotionSG = new TAdvStringGrid(ChartPanel, 20, 10);
+  MotionSG->hide();
 
   OpenDialog.Filter = "AVI files|*.avi";
   SaveDialog.Filter = "AVI Files|*.avi";
