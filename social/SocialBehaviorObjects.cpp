@@ -129,7 +129,8 @@ void TSocialBehaviorForm::CreateObjectPage() {
     grid->addWidget(o.Y, 3, 2);
 
     grid->addWidget(new QLabel("Color", group), 4, 0);
-    o.Color = new TColorBox(group, o.ColorValue);
+    o.Color = new TColorBox(group);
+    o.Color->SetSelected(o.ColorValue);
     o.Color->setObjectName(first ? "Object1ColorBox" : "Object2ColorBox");
     grid->addWidget(o.Color, 4, 1);
     o.Occupied = new QCheckBox("Occupied", group);

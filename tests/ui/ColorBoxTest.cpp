@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 TEST(ColorBoxTest, OffersTheStandardColoursAndKeepsTheChoice) {
-  TColorBox box(nullptr, clLime);
+  TColorBox box;
+  box.SetSelected(clLime);
   EXPECT_EQ(box.count(), 16);
   EXPECT_EQ(box.Selected(), clLime);
   EXPECT_EQ(box.currentText(), "Lime");

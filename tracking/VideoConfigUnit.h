@@ -1,0 +1,200 @@
+#pragma once
+
+#include "tracking/CageLayout.h"
+#include "tracking/ConfigTrackSide.h"
+#include "ui/Form.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimeEdit;
+class TAdvStringGrid;
+class TColorBox;
+class TUpDown;
+class TVLCrop;
+class TVLDSCapture;
+class TVLDSImageDisplay;
+class TVLResize;
+class TVLRotate;
+
+// The configuration window of the multi-cage tracking: the head of the video
+// chain (camera, first resize, rotation to portrait, preview), the number and
+// places of the cages, the zone, object and motion-grid settings the tracking
+// window reads, and the subject table from which each cage's video file is
+// named. A separate top-level window that stays on top of the others.
+class TVideoConfigForm : public TForm {
+  Q_OBJECT
+public:
+  using CageSlot = CageLayout::TCageSlot;
+  static constexpr int CageSlots = CageLayout::CageSlots;
+
+  // Drives the tracking window opened last by "Mouse" (none yet: a side
+  // that does nothing).
+  explicit TVideoConfigForm(QWidget *owner = nullptr);
+  // Drives the given tracking-window side.
+  explicit TVideoConfigForm(std::unique_ptr<TConfigTrackSide> trackSide, QWidget *owner = nullptr);
+  ~TVideoConfigForm() override;
+
+  void ComputeScales();
+  void LayoutCages(int mode);
+  void FillSubjectGrid();
+  void BuildFileNames();
+  void FillCageGridHeader();
+  void ReadCagePositions();
+  void ApplyDefaults(int mode);
+  void ApplyChamberGrid();
+  void SelectZoneCrop();
+  void BeginPreview();
+  void BeginRecording();
+
+  void FormResize();
+  void FormCloseQuery(bool &CanClose);
+  void PreviewButtonClick();
+  void RecordButtonClick();
+  void StopButtonClick();
+  void OKButtonClick();
+  void Default1ButtonClick();
+  void Default2ButtonClick();
+  void ShowCageRadioButtonClick();
+  void HideCageRadioButtonClick();
+  void SetZoneButtonClick();
+  void SetGridButtonClick();
+  void CageListComboBoxSelect();
+  void SubjectSGSetEditText(int ACol, int ARow, const std::string &Value);
+
+  // Whether the main window has its tracking window open; while it has,
+  // closing this window only hides it. Unset: the window closes.
+  std::function<bool()> IsTrackingWindowOpen;
+
+  // The tracking window as this window drives it.
+  TConfigTrackSide &TrackSide() { return *Track; }
+
+  // Own members.
+  std::array<QLabel *, CageSlots> CagePanels{};
+  int CageCount = 0;
+  float FieldWidth = 0, FieldHeight = 0;
+  float VideoWidth = 0, VideoHeight = 0;
+  float CmPerPixelX = 0, CmPerPixelY = 0;
+  float VideoPerDisplayX = 0, VideoPerDisplayY = 0;
+  std::array<CageSlot, CageSlots> Cages{};
+  float CageWidth = 0, CageHeight = 0;
+  float CageVideoWidth = 0, CageVideoHeight = 0;
+  float CageDisplayWidth = 0, CageDisplayHeight = 0;
+
+  // Video chain.
+  TVLDSCapture *VLDSCapture = nullptr;
+  TVLResize *FirstVLResize = nullptr;
+  TVLRotate *VLRotate = nullptr;
+  TVLCrop *ZoneCrop = nullptr;
+  TVLResize *ZoneVLResize = nullptr;
+  TVLResize *VLResize = nullptr;
+  TVLDSImageDisplay *VLDSImageDisplay = nullptr;
+
+  // Top bar.
+  QPushButton *PreviewButton = nullptr;
+  QPushButton *RecordButton = nullptr;
+  QPushButton *StopButton = nullptr;
+  QTabWidget *PageControl = nullptr;
+
+  // "Video Configuration".
+  QWidget *VideoTabSheet = nullptr;
+  TUpDown *CageNumUpDown = nullptr;
+  QPushButton *OKButton = nullptr;
+  QPushButton *Default1Button = nullptr;
+  QPushButton *Default2Button = nullptr;
+  QRadioButton *ShowCageRadioButton = nullptr;
+  QRadioButton *HideCageRadioButton = nullptr;
+  QFrame *VideoPanel = nullptr;
+  TUpDown *OVideoWidthUpDown = nullptr;
+  TUpDown *OVideoHeightUpDown = nullptr;
+  TUpDown *RVideoWidthUpDown = nullptr;
+  TUpDown *RVideoHeightUpDown = nullptr;
+  TUpDown *FieldWidthUpDown = nullptr;
+  TUpDown *FieldHeightUpDown = nullptr;
+  TUpDown *CageWidthUpDown = nullptr;
+  TUpDown *CageHeightUpDown = nullptr;
+  TAdvStringGrid *CageSG = nullptr;
+
+  // "Zone and Target".
+  QWidget *ZoneTabSheet = nullptr;
+  QComboBox *CageListComboBox = nullptr;
+  TUpDown *ZoneColUpDown = nullptr;
+  TUpDown *ZoneRowUpDown = nullptr;
+  TUpDown *ZoneColSpaceUpDown = nullptr;
+  TUpDown *ZoneRowSpaceUpDown = nullptr;
+  QPushButton *SetZoneButton = nullptr;
+  TUpDown *MotionGridColUpDown = nullptr;
+  TUpDown *MotionGridRowUpDown = nullptr;
+  QPushButton *SetGridButton = nullptr;
+  QLineEdit *Object1NameEdit = nullptr;
+  QComboBox *Object1ShapeComboBox = nullptr;
+  TColorBox *Object1ColorBox = nullptr;
+  QCheckBox *O1CheckBox = nullptr;
+  TUpDown *Object1WUpDown = nullptr, *Object1HUpDown = nullptr;
+  TUpDown *Object1XUpDown = nullptr, *Object1YUpDown = nullptr;
+  TUpDown *Zone1WUpDown = nullptr, *Zone1HUpDown = nullptr;
+  TUpDown *O1ZoneXUpDown = nullptr, *O1ZoneYUpDown = nullptr;
+  QLineEdit *Object2NameEdit = nullptr;
+  QComboBox *Object2ShapeComboBox = nullptr;
+  TColorBox *Object2ColorBox = nullptr;
+  QCheckBox *O2CheckBox = nullptr;
+  TUpDown *Object2WUpDown = nullptr, *Object2HUpDown = nullptr;
+  TUpDown *Object2XUpDown = nullptr, *Object2YUpDown = nullptr;
+  TUpDown *Zone2WUpDown = nullptr, *Zone2HUpDown = nullptr;
+  TUpDown *O2ZoneXUpDown = nullptr, *O2ZoneYUpDown = nullptr;
+  QPushButton *SetObjectButton = nullptr;
+
+  // "Experiment".
+  QWidget *ExperimentTabSheet = nullptr;
+  QDateEdit *StartDatePicker = nullptr;
+  TAdvStringGrid *SubjectSG = nullptr;
+  QLineEdit *ExperimentNameEdit = nullptr;
+  QLineEdit *ExperimenterEdit = nullptr;
+  QComboBox *DriveComboBox = nullptr;
+  QListWidget *DirectoryListBox = nullptr;
+  QLabel *DirectoryLabel = nullptr;
+  QGroupBox *TimingGroupBox = nullptr;
+  QGroupBox *RecordingLengthGroupBox = nullptr;
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void BuildTopBar();
+  void BuildVideoTab();
+  void BuildZoneTab();
+  void BuildExperimentTab();
+  void BuildVideoChain();
+  void SetMarkerRect(int cage, const CageLayout::TPixelRect &r);
+  void SetMarkerSize(int cage, int width, int height);
+  void ShowMarkersInUse();
+  void ApplySettingDefaults(bool start);
+  // Cages taken into use by "OK" beyond those the default routines set up:
+  // a subject row now, the tracking window's set-up before they record.
+  void FillMissingSubjectRows();
+  void InitCagesNotReady();
+
+  std::unique_ptr<TConfigTrackSide> Track;
+  std::array<bool, CageSlots> CageReady{};
+  std::unique_ptr<TVLDSCapture> CaptureComponent;
+  std::unique_ptr<TVLResize> FirstResizeComponent;
+  std::unique_ptr<TVLRotate> RotateComponent;
+  std::unique_ptr<TVLCrop> ZoneCropComponent;
+  std::unique_ptr<TVLResize> ZoneResizeComponent;
+  std::unique_ptr<TVLResize> ResizeComponent;
+};
+
+// The configuration window opened last by "Mouse".
+extern TVideoConfigForm *VideoConfigForm;
