@@ -1,6 +1,5 @@
 #include "social/SocialBehaviorUnit.h"
 
-#include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -17,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,10 +73,6 @@ void TSocialBehaviorForm::CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *M
     player->addWidget(b);
   player->addStretch();
   Middle->addLayout(player);
-
-  // The motion values as text, for inspection only; never shown.
-  MotionSG = new TAdvStringGrid(ChartPanel, 20, 10);
-  MotionSG->hide();
 
   OpenDialog.Filter = "AVI files|*.avi";
   SaveDialog.Filter = "AVI Files|*.avi";
@@ -135,6 +131,8 @@ void TSocialBehaviorForm::StartRecording() {
   const std::size_t points = static_cast<std::size_t>(std::max(Data.Duration * Data.FrameRate, 0));
   Data.RawTrack.resize(points);
   Data.SmoothedTrack.resize(points);
+  ApplyCropResize();
+  BuildZoneGrid();
   BuildResultGrids();
   Data.ResetStatistics();
   setWindowTitle(QString::fromStdString("Social Behavior - " + SaveDialog.FileName));
@@ -160,6 +158,7 @@ void TSocialBehaviorForm::StartAnalysis() {
   StillTime = 0;
   DrawRunZoneGrid();
   Data.ResetStatistics();
+  SetObjectZones();
   LinkPlayerAtPlay();
   VLDSVideoPlayer->Start();
 }
@@ -253,7 +252,9 @@ void TSocialBehaviorForm::TimerResetButtonClick(QObject *) {
   SetRecordingTimer(0);
 }
 
-void TSocialBehaviorForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {}
+void TSocialBehaviorForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {
+  PageControl->setEnabled(true);
+}
 
 void TSocialBehaviorForm::FormCloseQuery(QObject *, bool &CanClose) {
   if (RunState == 2) {
