@@ -1,5 +1,7 @@
 #include "app/MainUnit.h"
 
+#include "app/TimerUnit.h"
+#include "social/SocialBehaviorUnit.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -107,8 +109,13 @@ QMdiSubWindow *TMainForm::AddMDIChild(TForm *child) {
 }
 
 void TMainForm::Rat1Click(QObject *) {
-  // Opens a social-behaviour window and runs its default set-up; that window
-  // joins the program in its own library.
+  // The window switches the timer form's timer off when it stops; it sits
+  // below this frame and reaches the timer through this reference.
+  if (TimerForm)
+    SocialBehaviorTimer = TimerForm->Timer;
+  // Every "Rat" opens one more window; the reference names the newest.
+  SocialBehaviorForm = new TSocialBehaviorForm();
+  AddMDIChild(SocialBehaviorForm);
 }
 
 void TMainForm::Mouse1Click(QObject *) {

@@ -1,7 +1,9 @@
 // Cost of the per-frame bookkeeping of the tracking window: locating and
 // advancing all eight cages for one camera frame. It must stay a small part
 // of the motion detection the same frame costs.
+#include "motion/VLMotionDetect.h"
 #include "tracking/MotionCells.h"
+#include "tracking/MotionDetectCells.h"
 #include "tracking/TrackFrame.h"
 #include "tracking/TrackLocate.h"
 #include "ui/StringCells.h"
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -101,6 +104,65 @@ void BM_LocateOneCage(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_LocateOneCage);
+
+// The detector's own work on eight 320 x 240 cage frames against the
+// locating and bookkeeping of the same eight cages: the share the window's
+// arithmetic adds to a camera frame.
+void BM_BookkeepingShareOfDetection(benchmark::State &state) {
+  using Clock = std::chrono::steady_clock;
+  std::array<TTrackData, CageSlots> cages;
+  for (auto &c : cages)
+    c = BenchCage();
+  std::array<std::unique_ptr<TVLMotionDetect>, CageSlots> detectors;
+  std::array<std::unique_ptr<TMotionDetectCells>, CageSlots> cells;
+  for (int c = 0; c < CageSlots; ++c) {
+    detectors[c] = std::make_unique<TVLMotionDetect>();
+    detectors[c]->MotionGrid().SetCols(16);
+    detectors[c]->MotionGrid().SetRows(12);
+    cells[c] = std::make_unique<TMotionDetectCells>(*detectors[c]);
+  }
+  auto shared = std::make_unique<TTrackShared>();
+  TStringCells motionGrid(20, 12);
+  // A gray cage frame with a bright 24 x 16 animal that moves 4 pixels a frame.
+  auto frameAt = [](int64_t n) {
+    TVLImageBuffer frame(320, 240, vfGrayScale);
+    uint8_t *p = frame.Write();
+    for (int i = 0; i < 320 * 240; ++i)
+      p[i] = static_cast<uint8_t>(60 + (i * 7) % 13);
+    const int x0 = static_cast<int>((n * 4) % 290), y0 = static_cast<int>((n * 3) % 220);
+    for (int y = y0; y < y0 + 16; ++y)
+      for (int x = x0; x < x0 + 24; ++x)
+        p[y * 320 + x] = 230;
+    return frame;
+  };
+  std::array<TVLImageBuffer, 16> frames;
+  for (int i = 0; i < 16; ++i)
+    frames[i] = frameAt(i);
+  double detectSeconds = 0, bookkeepingSeconds = 0;
+  int64_t frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    if (frame > 36000) {
+      for (auto &c : cages)
+        c = BenchCage();
+      frame = 1;
+    }
+    const auto t0 = Clock::now();
+    for (int c = 0; c < CageSlots; ++c)
+      detectors[c]->ProcessImage(frames[frame % 16]);
+    const auto t1 = Clock::now();
+    for (int c = 0; c < CageSlots; ++c) {
+      TrackCore::LocateSubject(cages[c], *cells[c], *shared, &motionGrid);
+      benchmark::DoNotOptimize(TrackCore::ProcessFrame(cages[c], c, frame, CageSlots, *shared));
+    }
+    const auto t2 = Clock::now();
+    detectSeconds += std::chrono::duration<double>(t1 - t0).count();
+    bookkeepingSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["bookkeeping_per_detection"] =
+      detectSeconds > 0 ? bookkeepingSeconds / detectSeconds : 0;
+}
+BENCHMARK(BM_BookkeepingShareOfDetection);
 
 } // namespace
 

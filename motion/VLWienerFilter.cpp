@@ -215,6 +215,75 @@ VL_INLINE void FilterRow(const int32_t *__restrict ColSum, const int32_t *__rest
   }
 }
 
+// The sum over all windows of n * n * variance, n * sum(Q) - sum(S^2), for
+// masks of at most 128 pixels, where every value sum S fits 16 bits: sum(Q)
+// weighs each pixel's square by the number of windows that cover it, and
+// the window sums S run on 16-bit lanes.
+constexpr int SmallMaskLimit = 128;
+
+template <int MW>
+VL_INLINE int64_t GrayVarianceTotal(const uint8_t *Origin, int SrcStep, int RoiW, int RoiH,
+                                    int MaskW, int MaskH, const TScratch &s) {
+  const int Width = MW ? MW : MaskW;
+  const int Wide = RoiW + Width - 1, Tall = RoiH + MaskH - 1;
+  const int64_t n = int64_t(Width) * MaskH;
+  int16_t *__restrict ColSum = reinterpret_cast<int16_t *>(s.ColSum);
+  int16_t *__restrict Weights = ColSum + Wide;
+  int16_t *__restrict Window = reinterpret_cast<int16_t *>(s.RowSum);
+  for (int X = 0; X < Wide; ++X)
+    Weights[X] = int16_t(std::min(X, RoiW - 1) - std::max(0, X - Width + 1) + 1);
+
+  // A weight times a square is at most 128 * 65025, and a square of a window
+  // sum at most 32640 * 32640, so 64 of either fit a 32-bit partial sum.
+  constexpr int Chunk = 64;
+  int64_t SquaresTotal = 0;
+  for (int Y = 0; Y < Tall; ++Y) {
+    const int64_t Cover = std::min(Y, RoiH - 1) - std::max(0, Y - MaskH + 1) + 1;
+    const uint8_t *__restrict Line = Origin + ptrdiff_t(Y) * SrcStep;
+    int64_t Row = 0;
+    for (int From = 0; From < Wide; From += Chunk) {
+      const int To = std::min(Wide, From + Chunk);
+      int32_t Part = 0;
+      for (int X = From; X < To; ++X) {
+        const int16_t v = Line[X];
+        Part += int32_t(v) * int32_t(int16_t(Weights[X] * v));
+      }
+      Row += Part;
+    }
+    SquaresTotal += Cover * Row;
+  }
+
+  int64_t WindowSquaresTotal = 0;
+  std::fill(ColSum, ColSum + Wide, int16_t(0));
+  for (int k = 0; k < MaskH; ++k) {
+    const uint8_t *__restrict Line = Origin + ptrdiff_t(k) * SrcStep;
+    for (int X = 0; X < Wide; ++X)
+      ColSum[X] = int16_t(ColSum[X] + Line[X]);
+  }
+  for (int y = 0; y < RoiH; ++y) {
+    if (y > 0) {
+      const uint8_t *__restrict Leaving = Origin + ptrdiff_t(y - 1) * SrcStep;
+      const uint8_t *__restrict Entering = Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep;
+      for (int X = 0; X < Wide; ++X)
+        ColSum[X] = int16_t(ColSum[X] + (int16_t(Entering[X]) - int16_t(Leaving[X])));
+    }
+    for (int x = 0; x < RoiW; ++x) {
+      int16_t S = 0;
+      for (int k = 0; k < Width; ++k)
+        S = int16_t(S + ColSum[x + k]);
+      Window[x] = S;
+    }
+    for (int From = 0; From < RoiW; From += Chunk) {
+      const int To = std::min(RoiW, From + Chunk);
+      int32_t Part = 0;
+      for (int x = From; x < To; ++x)
+        Part += int32_t(Window[x]) * int32_t(Window[x]);
+      WindowSquaresTotal += Part;
+    }
+  }
+  return n * SquaresTotal - WindowSquaresTotal;
+}
+
 template <int MW, int MH>
 VL_INLINE void FilterGrayKernel(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep,
                                 int RoiW, int RoiH, int MaskW, int MaskH, int AnchorX, int AnchorY,
@@ -228,6 +297,9 @@ VL_INLINE void FilterGrayKernel(const uint8_t *Src, int SrcStep, uint8_t *Dst, i
   double Noise;
   if (NoiseLevel > 0.0f) {
     Noise = double(NoiseLevel) * 255.0 * 255.0 * double(n) * double(n);
+  } else if (n <= SmallMaskLimit) {
+    Noise = double(GrayVarianceTotal<MW>(Origin, SrcStep, RoiW, RoiH, MaskW, MaskH, s)) /
+            (double(RoiW) * double(RoiH));
   } else {
     int64_t Total = 0;
     const int Chunk = int(std::max<int64_t>(1, INT32_MAX / (int64_t(n) * n * 16257)));

@@ -1,10 +1,24 @@
 #include "social/SocialBehaviorUnit.h"
 
+// The components the window owns, complete for their construction and release.
+#include "motion/VLMotionDetect.h"
+#include "video/VLCanny.h"
+#include "video/VLDSCapture.h"
+#include "video/VLDSVideoLogger.h"
+#include "video/VLDSVideoPlayer.h"
+#include "video/VLFindContours.h"
+#include "video/VLGenericFilter.h"
+#include "video/VLGrayScale.h"
+#include "video/VLTrackTargets.h"
+
 #include "social/SocialResultGrid.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
+#include "ui/VLDSImageDisplay.h"
+#include "video/VLCrop.h"
+#include "video/VLResize.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -51,7 +65,16 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   formLayout->addLayout(columns, 1);
 
   LeftPanel = new QWidget(this);
-  new QVBoxLayout(LeftPanel);
+  auto *left = new QVBoxLayout(LeftPanel);
+  left->setContentsMargins(0, 0, 0, 0);
+  OriginalVideoPanel = Panel(LeftPanel);
+  auto *original = new QVBoxLayout(OriginalVideoPanel);
+  original->setContentsMargins(1, 1, 1, 1);
+  OriginalVLDSImageDisplay = new TVLDSImageDisplay(OriginalVideoPanel);
+  OriginalVLDSImageDisplay->setFixedSize(320, 241);
+  OriginalVLDSImageDisplay->SetAspectRatio(4, 3);
+  original->addWidget(OriginalVLDSImageDisplay);
+  left->addWidget(OriginalVideoPanel);
   columns->addWidget(LeftPanel);
 
   ResizedDisplayPanel = Panel(this);
@@ -73,6 +96,9 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   // surface fills its own panel from the top left corner.
   ResizedVideoPanel = new QFrame(ResizedDisplayPanel);
   middle->addWidget(ResizedVideoPanel);
+  ResizedVLDSImageDisplay = new TVLDSImageDisplay(ResizedVideoPanel);
+  ResizedVLDSImageDisplay->move(0, 0);
+  ResizedVLDSImageDisplay->SetAspectRatio(4, 3);
   SubjectPanel = new QFrame(ResizedVideoPanel);
   SubjectPanel->setFixedSize(4, 4);
   SubjectPanel->setStyleSheet("background-color: red;");
@@ -90,6 +116,7 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   labels->addWidget(SecondsLabel);
   labels->addStretch();
   middle->addLayout(labels);
+  CreateRunControls(toolBar, middle);
   middle->addStretch();
   columns->addWidget(ResizedDisplayPanel);
 
@@ -105,17 +132,27 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   right->addWidget(DataSG, 1);
   columns->addWidget(DataSummaryPanel, 1);
 
+  VLCrop = std::make_unique<TVLCrop>();
+  VLResize = std::make_unique<TVLResize>();
+  VLCrop->OutputPin.Connect(VLResize->InputPin);
+  VLResize->OutputPin.Connect(ResizedVLDSImageDisplay->InputPin);
+
   SetViewSize(DefaultViewWidth, DefaultViewHeight);
 
   connect(CopyBitBtn, &QPushButton::clicked, this,
           Guarded([this](bool) { CopyBitBtnClick(CopyBitBtn); }));
+
+  CreateVideoComponents();
 }
 
-TSocialBehaviorForm::~TSocialBehaviorForm() = default;
+TSocialBehaviorForm::~TSocialBehaviorForm() {
+  DestroyVideoComponents();
+}
 
 void TSocialBehaviorForm::SetViewSize(int width, int height) {
   ResizedDisplayPanel->setFixedWidth(width + 2);
   ResizedVideoPanel->setFixedSize(width, height);
+  ResizedVLDSImageDisplay->setFixedSize(width, height);
   Image->setFixedSize(width, height);
   ChartPanel->setFixedHeight(height);
 }

@@ -2,18 +2,40 @@
 
 #include "social/SocialRecords.h"
 #include "social/SocialStep.h"
+#include "ui/DialogService.h"
 #include "ui/Form.h"
 
 #include <cstdint>
+#include <memory>
 
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
+class TLPComponent;
+class TTimer;
+class TUpDown;
+class TVLCanny;
+class TVLContours;
+class TVLDSCapture;
+class TVLDSVideoLogger;
+class TVLFindContours;
+class TVLGenericFilter;
+class TVLGrayScale;
+class TVLImageBuffer;
+class TVLMotionDetect;
+class TVLTrackTargetList;
+class TVLTrackTargets;
+struct TVLCellPoint;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class TAdvStringGrid;
 class TImage;
+class TVLCrop;
+class TVLDSImageDisplay;
 class TVLDSVideoPlayer;
+class TVLResize;
 
 // The social-behaviour window: one animal in one arena with two novel
 // objects, measured from a video file step by step. Its records are the
@@ -34,6 +56,8 @@ public:
   QPushButton *CopyBitBtn;
   // Left column: the camera image and the configuration pages.
   QWidget *LeftPanel;
+  QFrame *OriginalVideoPanel;
+  TVLDSImageDisplay *OriginalVLDSImageDisplay;
   // Middle column: the method, the resized video with its marker, the drawing
   // surface, the frame and seconds labels.
   QFrame *ResizedDisplayPanel;
@@ -42,6 +66,7 @@ public:
   QRadioButton *MovingContourRadioButton;
   QRadioButton *TargetTrackingRadioButton;
   QFrame *ResizedVideoPanel;
+  TVLDSImageDisplay *ResizedVLDSImageDisplay;
   QFrame *SubjectPanel;
   QFrame *ChartPanel;
   TImage *Image;
@@ -52,6 +77,11 @@ public:
   QLabel *DataSummaryLabel;
   TAdvStringGrid *DataSG;
 
+  // The crop of the camera image and its resize to the view in which
+  // positions, zones and objects are measured.
+  std::unique_ptr<TVLCrop> VLCrop;
+  std::unique_ptr<TVLResize> VLResize;
+
   // The player's progress: one measurement step. Only the low 32 bits of the
   // current frame count; the start and end frames are not used.
   void VLDSVideoPlayerProgress(TVLDSVideoPlayer *Sender, std::int64_t StartFrame,
@@ -61,7 +91,103 @@ public:
   void BuildResultGrids();
   void CopyBitBtnClick(QObject *Sender);
 
+  // The window's mode: 0 idle, 1 a recording prepared or running, 2 a video
+  // file open for analysis.
+  int RunState = 0;
+
+  // Tool bar: the file and recording buttons and the recording timer.
+  QPushButton *FileOpenBitBtn;
+  QPushButton *CloseBitBtn;
+  QPushButton *FileSaveBitBtn;
+  QPushButton *RecButton;
+  QPushButton *StartButton;
+  QPushButton *StopButton;
+  TUpDown *RHourUpDown;
+  TUpDown *RMinUpDown;
+  TUpDown *RSecUpDown;
+  QPushButton *TimerResetButton;
+  // Player buttons under the resized display.
+  QPushButton *PlayBitBtn;
+  QPushButton *FastForwardBitBtn;
+  QPushButton *PauseBitBtn;
+  QPushButton *StopBitBtn;
+  QPushButton *BitBtn3;
+  // The file dialogs; FileName holds the file last chosen.
+  TFileDialogOptions OpenDialog;
+  TFileDialogOptions SaveDialog;
+
+  // Video: the camera chain (capture, gray, crop, resize, logger), the file
+  // player, and the detector with the three methods behind it.
+  std::unique_ptr<TVLDSCapture> VLDSCapture;
+  std::unique_ptr<TVLGrayScale> VLGrayScale;
+  std::unique_ptr<TVLDSVideoLogger> VLDSVideoLogger;
+  std::unique_ptr<TVLDSVideoPlayer> VLDSVideoPlayer;
+  // Scales the played video to the resized display, the pixel frame of the
+  // zones and of every detected position, for the display and the detector.
+  std::unique_ptr<TVLResize> VLPlayerResize;
+  std::unique_ptr<TVLMotionDetect> VLMotionDetect;
+  std::unique_ptr<TVLGenericFilter> VLGenericFilter1;
+  std::unique_ptr<TVLCanny> VLCanny;
+  std::unique_ptr<TVLFindContours> VLFindContours;
+  std::unique_ptr<TVLTrackTargets> VLTrackTargets1;
+
+  // The motion values of the last "Active Grids" pass, [column][row], and the
+  // detector grid's size as that pass read it.
+  int MotionMatrix[100][100] = {};
+  int MotionCols = 0;
+  int MotionRows = 0;
+  // Hidden: the same values as text.
+  TAdvStringGrid *MotionSG;
+
+  // The three detection methods; each works only while its radio button is
+  // selected, and hands its position to the next measurement step.
+  void VLGenericFilter1ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLFindContoursContours(TLPComponent *Sender, const TVLContours &Contours);
+  void VLTrackTargets1TargetsTracked(TLPComponent *Sender, const TVLTrackTargetList &Targets);
+  void VLMotionDetectMotionDetect(TVLMotionDetect *Sender, int32_t AMaxValue, TVLCellPoint &ACell);
+
+  // Starts a live recording into the file last chosen in SaveDialog.
+  void StartRecording();
+  // Starts the analysis of the open file.
+  void StartAnalysis();
+  // Shows `Seconds` on the recording timer as hours, minutes and seconds.
+  void SetRecordingTimer(int Seconds);
+
+  void FileOpenBitBtnClick(QObject *Sender);
+  void CloseBitBtnClick(QObject *Sender);
+  void FileSaveBitBtnClick(QObject *Sender);
+  void RecButtonClick(QObject *Sender);
+  void StartButtonClick(QObject *Sender);
+  void PlayBitBtnClick(QObject *Sender);
+  void StopButtonClick(QObject *Sender);
+  void StopBitBtnClick(QObject *Sender);
+  void PauseBitBtnClick(QObject *Sender);
+  void BitBtn3Click(QObject *Sender);
+  void FastForwardBitBtnClick(QObject *Sender);
+  void TimerResetButtonClick(QObject *Sender);
+  void VLDSVideoPlayerStop(TVLDSVideoPlayer *Sender);
+  void FormCloseQuery(QObject *Sender, bool &CanClose);
+  void FormClose(QObject *Sender, TCloseAction &Action);
+
 private:
+  // The tool-bar and player buttons and the recording timer.
+  void CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *Middle);
+  // The video components with their design settings, links and events.
+  void CreateVideoComponents();
+  // Stops the media and frees the components, sources first, so no frame is
+  // in flight while the window goes away.
+  void DestroyVideoComponents();
+  // The routes of the video, made at each step of the window's use.
+  void LinkCaptureChain();
+  void LinkPlayerAtOpen();
+  void LinkPlayerAtPlay();
+  // The zone grid in red on white, without numbers: the start of a recording
+  // or an analysis.
+  void DrawRunZoneGrid();
+  // Switches off the timer form's timer and the camera.
+  void StopRecordingMedia();
+
   // Sizes the resized video, the drawing surface and the column around them
   // to a view of width x height display pixels.
   void SetViewSize(int width, int height);
@@ -69,3 +195,7 @@ private:
 
 // The most recently created social-behaviour window.
 extern TSocialBehaviorForm *SocialBehaviorForm;
+
+// The timer form's Timer, which the window switches off when it stops a
+// recording. The application frame, which owns the timer form, sets it.
+extern TTimer *SocialBehaviorTimer;

@@ -21,6 +21,15 @@ struct TAviReader::TState {
   bool DecoderDrained = false;
 };
 
+namespace {
+// A packet of the video that arrived complete: the last one of a recording
+// cut short may be torn, and would show as a damaged picture.
+bool IsWholeFrame(const AVPacket *Packet, int StreamIndex) {
+  return Packet->stream_index == StreamIndex && Packet->size > 0 &&
+         !(Packet->flags & AV_PKT_FLAG_CORRUPT);
+}
+} // namespace
+
 TAviReader::TAviReader() = default;
 TAviReader::~TAviReader() {
   Release();
@@ -92,7 +101,7 @@ int64_t TAviReader::CountPackets() {
   // cut short.
   int64_t Packets = 0;
   while (av_read_frame(State->Format, State->Packet) >= 0) {
-    if (State->Packet->stream_index == State->StreamIndex && State->Packet->size > 0)
+    if (IsWholeFrame(State->Packet, State->StreamIndex))
       ++Packets;
     av_packet_unref(State->Packet);
   }
@@ -102,6 +111,7 @@ int64_t TAviReader::CountPackets() {
 void TAviReader::Open(const std::string &FileName) {
   Close();
   Name = FileName;
+  FFmpegQuietLog();
   State = std::make_unique<TState>();
   State->Picture = av_frame_alloc();
   State->Packet = av_packet_alloc();
@@ -172,7 +182,7 @@ bool TAviReader::Read(cv::Mat &Frame) {
       State->InputEnded = true;
       continue;
     }
-    if (State->Packet->stream_index == State->StreamIndex && State->Packet->size > 0)
+    if (IsWholeFrame(State->Packet, State->StreamIndex))
       avcodec_send_packet(State->Codec, State->Packet); // a damaged packet is skipped
     av_packet_unref(State->Packet);
   }

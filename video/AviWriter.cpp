@@ -61,6 +61,7 @@ void TAviWriter::Release() {
 void TAviWriter::Open(const std::string &FileName, int Width, int Height, int FrameRate) {
   Close();
   Name = FileName;
+  FFmpegQuietLog();
   Written = 0;
   if (Width <= 0 || Height <= 0)
     throw std::runtime_error("Cannot record video file \"" + FileName + "\": empty picture size");

@@ -1,7 +1,10 @@
 #include "video/FFmpegError.h"
 
+#include <mutex>
+
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 std::string FFmpegErrorText(int Code) {
@@ -9,4 +12,9 @@ std::string FFmpegErrorText(int Code) {
   if (av_strerror(Code, Text, sizeof Text) < 0)
     return "error " + std::to_string(Code);
   return Text;
+}
+
+void FFmpegQuietLog() {
+  static std::once_flag Once;
+  std::call_once(Once, [] { av_log_set_level(AV_LOG_ERROR); });
 }

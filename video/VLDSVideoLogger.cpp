@@ -81,7 +81,9 @@ void TVLDSVideoLogger::Accept(const TVLImageBuffer &Frame) {
   if (!Enabled || Failed || Finished || ShuttingDown)
     return;
   Changed.wait(Guard, [this] { return ShuttingDown || Items.size() < MaxWaitingFrames; });
-  if (ShuttingDown)
+  // The file may have been finished while this frame waited for room: it
+  // must not start that file over.
+  if (!Enabled || Failed || Finished || ShuttingDown)
     return;
   Items.push_back(TItem{Frame, false});
   Guard.unlock();

@@ -92,6 +92,7 @@ void TVLDSVideoPlayer::Start() {
   Mode = TMode::Playing;
   PendingSteps = 0;
   RewindPending = true;
+  ++Generation;
   AnchorFrame = 0;
   AnchorTime = TClock::now();
   Changed.notify_all();
@@ -159,6 +160,7 @@ bool TVLDSVideoPlayer::PlayOne(std::unique_lock<std::mutex> &Guard) {
     LastTick = -1;
   }
   Busy = true;
+  const int64_t Run = Generation;
   TAviReader &File = *Reader;
   Guard.unlock();
   // Decoding and sending run unlocked, so the buttons never wait for a frame;
@@ -182,6 +184,8 @@ bool TVLDSVideoPlayer::PlayOne(std::unique_lock<std::mutex> &Guard) {
   Changed.notify_all();
   if (!Got)
     return false;
+  if (Run != Generation)
+    return true; // Start began the file again meanwhile: this frame is history
   Current = Number;
   // The 200 ms mark of the file's timeline this frame falls in.
   const int64_t Tick = static_cast<int64_t>(

@@ -93,6 +93,7 @@ private:
   bool Quit = false;
   int PendingSteps = 0;
   int64_t Current = -1;
+  int64_t Generation = 0;  // counts Starts, so a frame of an earlier run is not reported
   int64_t LastTick = -1;   // the last 200 ms mark reported
   int64_t AnchorFrame = 0; // pacing: frame AnchorFrame is due at AnchorTime
   TClock::time_point AnchorTime;

@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TFilterCase{40, 30, 1, 1, 4, 4, 0.01f}, TFilterCase{21, 17, 3, 3, 4, 4, 0},
                       TFilterCase{21, 17, 4, 3, 2, 2, 0}, TFilterCase{9, 9, 1, 1, 8, 8, 0},
                       TFilterCase{33, 19, 1, 1, 2, 2, 0}, TFilterCase{33, 19, 1, 1, 5, 3, 0},
-                      TFilterCase{33, 19, 1, 1, 6, 6, 0.02f},
-                      TFilterCase{40, 40, 1, 1, 14, 14, 0}));
+                      TFilterCase{33, 19, 1, 1, 6, 6, 0.02f}, TFilterCase{40, 40, 1, 1, 14, 14, 0},
+                      TFilterCase{40, 40, 1, 1, 13, 13, 0}, TFilterCase{33, 19, 1, 1, 6, 6, 0}));
 
 TEST(VLWienerFilterTest, WorkMemoryFollowsRegionAndMask) {
   const size_t Base = VLWienerBufferSize(280, 98, 4, 4, 4);

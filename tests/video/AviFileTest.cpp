@@ -3,12 +3,14 @@
 #include "video/VLDSVideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,4 +181,62 @@ TEST_F(AviFile, RecordingKilledMidwayKeepsItsFramesUpToTheLastSecond) {
   Player.SetFileName(Name);
   Player.Open();
   EXPECT_GE(Player.GetFramesCount(), Reported - 10);
+}
+
+TEST_F(AviFile, DiskFullingUpMidwayKeepsTheFramesWrittenBeforeIt) {
+  // A child process whose files may not grow beyond 200 kB stands for a disk
+  // that fills up during a recording.
+  const std::string Name = Path("full.avi");
+  int Pipe[2];
+  ASSERT_EQ(pipe(Pipe), 0);
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    close(Pipe[0]);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit Limit{200 * 1024, 200 * 1024};
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    int Written = 0;
+    std::string Error;
+    try {
+      TAviWriter Writer;
+      Writer.Open(Name, 320, 240);
+      cv::Mat Coarse(24, 32, CV_8UC1), Frame;
+      for (int N = 0; N < 1000; ++N) {
+        cv::randu(Coarse, 0, 256); // changing, lightly textured pictures
+        cv::resize(Coarse, Frame, cv::Size(320, 240), 0, 0, cv::INTER_LINEAR);
+        Writer.Write(Frame);
+        Written = N + 1;
+      }
+    } catch (const std::runtime_error &E) {
+      Error = E.what();
+    }
+    const bool Sent =
+        write(Pipe[1], &Written, sizeof Written) == sizeof Written &&
+        write(Pipe[1], Error.c_str(), Error.size()) == static_cast<ssize_t>(Error.size());
+    _exit(Sent ? 0 : 1);
+  }
+  close(Pipe[1]);
+  int Written = 0;
+  ASSERT_EQ(read(Pipe[0], &Written, sizeof Written), static_cast<ssize_t>(sizeof Written));
+  std::string Error;
+  char Text[512];
+  for (ssize_t Got; (Got = read(Pipe[0], Text, sizeof Text)) > 0;)
+    Error.append(Text, static_cast<std::size_t>(Got));
+  close(Pipe[0]);
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  ASSERT_GT(Written, 5);
+  ASSERT_LT(Written, 1000) << "the limit was never reached";
+  EXPECT_NE(Error.find(Name), std::string::npos) << Error;
+
+  TAviReader Reader;
+  Reader.Open(Name);
+  cv::Mat Frame;
+  int Read = 0;
+  while (Reader.Read(Frame))
+    ++Read;
+  EXPECT_GE(Read, Written - 1) << "at most the frame being written when the disk filled is lost";
+  EXPECT_LE(Read, Written) << "a torn last frame is not shown as a damaged picture";
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -154,4 +155,35 @@ TEST_F(VideoLogger, DestroyingTheLoggerFinishesItsFile) {
   Logger.reset();
   PumpFor(50); // its pending events are dropped, not run on a freed logger
   EXPECT_EQ(FramesIn(Name), 25);
+}
+
+TEST_F(VideoLogger, CloseWhileTheCameraWaitsForRoomKeepsTheFinishedFile) {
+  const std::string Name = TempPath(Dir, "busy.avi");
+  Logger->SetFileName(Name);
+  Logger->SetEnabled(true);
+  // Large noisy frames come faster than they are encoded, so the camera
+  // thread ends up waiting for room in the queue when Close comes.
+  std::vector<TVLImageBuffer> Noise;
+  for (int N = 0; N < 2; ++N) {
+    cv::Mat Picture(720, 1280, CV_8UC1);
+    cv::randu(Picture, 0, 256);
+    Noise.push_back(TVLImageBuffer::FromMat(Picture, vfGrayScale));
+  }
+  std::atomic<int> Sent{0};
+  std::thread Camera([&] {
+    for (int N = 0; N < 400; ++N) {
+      Feeder.Send(Noise[N % 2]);
+      ++Sent;
+    }
+  });
+  ASSERT_TRUE(
+      PumpUntil([&] { return Sent > static_cast<int>(TVLDSVideoLogger::MaxWaitingFrames); }));
+  Logger->Close();
+  const int64_t Finished = Logger->GetFramesWritten();
+  Camera.join();
+  PumpFor(100);
+  EXPECT_GT(Finished, 0);
+  EXPECT_EQ(FramesIn(Name), Finished) << "no late frame started the file over";
+  EXPECT_EQ(Logger->GetFramesWritten(), Finished);
+  EXPECT_TRUE(Errors.empty());
 }

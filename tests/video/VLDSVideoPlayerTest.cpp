@@ -203,3 +203,29 @@ TEST_F(VideoPlayer, FileThatCannotBeReadGivesAnErrorNamingItAndThePlayerGoesOn) 
   ASSERT_TRUE(PumpUntil([&] { return Stops == 1; }));
   EXPECT_EQ(Screen.Count(), 4u);
 }
+
+TEST_F(VideoPlayer, StartDuringPlaybackBeginsTheFileAgain) {
+  OpenFile(WriteFile("again.avi", 12));
+  Player.Start();
+  ASSERT_TRUE(PumpUntil([&] { return Progress.size() >= 3; }));
+  Player.Start(); // "Play" pressed again: the analysis starts over
+  const std::size_t Restart = Progress.size();
+  ASSERT_TRUE(PumpUntil([&] { return Stops == 1; }));
+  PumpFor(50);
+  const std::vector<int64_t> Marks = ProgressFrames();
+  // Before the restart: 0, 2, 4, ... ; after it the file's marks from 0, once each.
+  for (std::size_t I = 0; I < Restart; ++I)
+    EXPECT_EQ(Marks[I], static_cast<int64_t>(2 * I));
+  const std::vector<int64_t> After(Marks.begin() + static_cast<std::ptrdiff_t>(Restart),
+                                   Marks.end());
+  const std::vector<int64_t> Whole{0, 2, 4, 6, 8, 10};
+  ASSERT_FALSE(After.empty());
+  if (After.front() != 0) {
+    // One mark of the first run may have been on its way when Start came.
+    EXPECT_EQ(After.front(), 2 * static_cast<int64_t>(Restart));
+    EXPECT_EQ(std::vector<int64_t>(After.begin() + 1, After.end()), Whole);
+  } else {
+    EXPECT_EQ(After, Whole);
+  }
+  EXPECT_EQ(Stops, 1);
+}

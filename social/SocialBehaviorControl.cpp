@@ -1,0 +1,272 @@
+#include "social/SocialBehaviorUnit.h"
+
+#include "ui/AdvStringGrid.h"
+#include "ui/Application.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/Timer.h"
+#include "ui/UpDown.h"
+#include "ui/VLDSImageDisplay.h"
+#include "video/VLCrop.h"
+#include "video/VLDSCapture.h"
+#include "video/VLDSVideoLogger.h"
+#include "video/VLDSVideoPlayer.h"
+#include "video/VLGrayScale.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstddef>
+
+TTimer *SocialBehaviorTimer = nullptr;
+
+namespace {
+// A tool button that shows a picture with `hint` as its tool tip, or the
+// hint itself where the desktop theme has no such picture.
+QPushButton *BitBtn(QWidget *parent, const char *hint, const char *icon) {
+  auto *button = new QPushButton(parent);
+  button->setToolTip(hint);
+  button->setIcon(QIcon::fromTheme(icon));
+  if (button->icon().isNull())
+    button->setText(hint);
+  return button;
+}
+} // namespace
+
+void TSocialBehaviorForm::CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *Middle) {
+  QWidget *bar = ToolBarPanel;
+  FileOpenBitBtn = BitBtn(bar, "Open file", "document-open");
+  CloseBitBtn = BitBtn(bar, "Close File", "document-close");
+  FileSaveBitBtn = BitBtn(bar, "Save Data", "document-save");
+  RecButton = new QPushButton("Rec", bar);
+  StartButton = new QPushButton("Play", bar);
+  StopButton = new QPushButton("Stop", bar);
+  auto *timerLabel = new QLabel("    Recording Timer (hh:mm:ss)", bar);
+  RHourUpDown = new TUpDown(bar, 0, 24, 0);
+  RMinUpDown = new TUpDown(bar, 0, 59, 10);
+  RSecUpDown = new TUpDown(bar, 0, 59, 3);
+  TimerResetButton = new QPushButton("Reset", bar);
+  // The file buttons come before "Copy", the recording ones after it; the
+  // last item of the bar is its stretch.
+  int at = 0;
+  for (QWidget *w : {static_cast<QWidget *>(FileOpenBitBtn), static_cast<QWidget *>(CloseBitBtn),
+                     static_cast<QWidget *>(FileSaveBitBtn)})
+    ToolBar->insertWidget(at++, w);
+  at = ToolBar->count() - 1;
+  for (QWidget *w : {static_cast<QWidget *>(RecButton), static_cast<QWidget *>(StartButton),
+                     static_cast<QWidget *>(StopButton), static_cast<QWidget *>(timerLabel),
+                     static_cast<QWidget *>(RHourUpDown), static_cast<QWidget *>(RMinUpDown),
+                     static_cast<QWidget *>(RSecUpDown), static_cast<QWidget *>(TimerResetButton)})
+    ToolBar->insertWidget(at++, w);
+
+  auto *player = new QHBoxLayout;
+  PlayBitBtn = BitBtn(ResizedDisplayPanel, "Play", "media-playback-start");
+  FastForwardBitBtn = BitBtn(ResizedDisplayPanel, "Fast Forward", "media-seek-forward");
+  PauseBitBtn = BitBtn(ResizedDisplayPanel, "Pause", "media-playback-pause");
+  StopBitBtn = BitBtn(ResizedDisplayPanel, "Stop", "media-playback-stop");
+  BitBtn3 = BitBtn(ResizedDisplayPanel, "Continue", "media-skip-forward");
+  for (QPushButton *b : {PlayBitBtn, FastForwardBitBtn, PauseBitBtn, StopBitBtn, BitBtn3})
+    player->addWidget(b);
+  player->addStretch();
+  Middle->addLayout(player);
+
+  // The motion values as text, for inspection only; never shown.
+  MotionSG = new TAdvStringGrid(ChartPanel, 20, 10);
+  MotionSG->hide();
+
+  OpenDialog.Filter = "AVI files|*.avi";
+  SaveDialog.Filter = "AVI Files|*.avi";
+  SaveDialog.DefaultExt = ".avi";
+
+  auto bind = [this](QPushButton *button, void (TSocialBehaviorForm::*handler)(QObject *)) {
+    connect(button, &QPushButton::clicked, this,
+            Guarded([this, button, handler](bool) { (this->*handler)(button); }));
+  };
+  bind(FileOpenBitBtn, &TSocialBehaviorForm::FileOpenBitBtnClick);
+  bind(CloseBitBtn, &TSocialBehaviorForm::CloseBitBtnClick);
+  bind(FileSaveBitBtn, &TSocialBehaviorForm::FileSaveBitBtnClick);
+  bind(RecButton, &TSocialBehaviorForm::RecButtonClick);
+  bind(StartButton, &TSocialBehaviorForm::StartButtonClick);
+  bind(StopButton, &TSocialBehaviorForm::StopButtonClick);
+  bind(TimerResetButton, &TSocialBehaviorForm::TimerResetButtonClick);
+  bind(PlayBitBtn, &TSocialBehaviorForm::PlayBitBtnClick);
+  bind(FastForwardBitBtn, &TSocialBehaviorForm::FastForwardBitBtnClick);
+  bind(PauseBitBtn, &TSocialBehaviorForm::PauseBitBtnClick);
+  bind(StopBitBtn, &TSocialBehaviorForm::StopBitBtnClick);
+  bind(BitBtn3, &TSocialBehaviorForm::BitBtn3Click);
+
+  OnCloseQuery = [this](bool &CanClose) { FormCloseQuery(this, CanClose); };
+  OnClose = [this](TCloseAction &Action) { FormClose(this, Action); };
+}
+
+void TSocialBehaviorForm::SetRecordingTimer(int Seconds) {
+  RHourUpDown->SetPosition(Seconds / 3600);
+  RMinUpDown->SetPosition((Seconds % 3600) / 60);
+  RSecUpDown->SetPosition(Seconds % 60);
+}
+
+void TSocialBehaviorForm::DrawRunZoneGrid() {
+  TCanvas *canvas = Image->Canvas();
+  canvas->Pen().SetColor(clRed);
+  canvas->Brush().SetColor(clWhite);
+  canvas->Brush().SetStyle(bsSolid);
+  canvas->Rectangle(0, 0, Image->width(), Image->height());
+  const int zones = std::min(Data.ZoneCount, static_cast<int>(Data.Zones.size()));
+  for (int k = 0; k < zones; ++k) {
+    const TZone &zone = Data.Zones[k];
+    canvas->Rectangle(static_cast<int>(zone.X1), static_cast<int>(zone.Y1),
+                      static_cast<int>(zone.X2), static_cast<int>(zone.Y2));
+  }
+}
+
+void TSocialBehaviorForm::StopRecordingMedia() {
+  if (SocialBehaviorTimer)
+    SocialBehaviorTimer->SetEnabled(false);
+  VLDSCapture->SetEnabled(false);
+}
+
+void TSocialBehaviorForm::StartRecording() {
+  Data.Duration =
+      RHourUpDown->Position() * 3600 + RMinUpDown->Position() * 60 + RSecUpDown->Position();
+  const std::size_t points = static_cast<std::size_t>(std::max(Data.Duration * Data.FrameRate, 0));
+  Data.RawTrack.resize(points);
+  Data.SmoothedTrack.resize(points);
+  BuildResultGrids();
+  Data.ResetStatistics();
+  setWindowTitle(QString::fromStdString("Social Behavior - " + SaveDialog.FileName));
+  DrawRunZoneGrid();
+  StillTime = 0;
+  StepCount = 0;
+  FirstFrame = true;
+  VLDSVideoLogger->SetFileName(SaveDialog.FileName);
+  LinkCaptureChain();
+  VLDSCapture->SetEnabled(true);
+}
+
+void TSocialBehaviorForm::StartAnalysis() {
+  // Without a file there is nothing to analyse, and the results of the last
+  // analysis stay as they are.
+  if (!VLDSVideoPlayer->IsOpen())
+    return;
+  RunState = 2;
+  StepCount = 0;
+  FirstFrame = true;
+  NewPosition = false;
+  BuildResultGrids();
+  StillTime = 0;
+  DrawRunZoneGrid();
+  Data.ResetStatistics();
+  LinkPlayerAtPlay();
+  VLDSVideoPlayer->Start();
+}
+
+void TSocialBehaviorForm::FileOpenBitBtnClick(QObject *) {
+  const auto name = Dialogs().OpenFile(OpenDialog);
+  if (!name)
+    return;
+  OpenDialog.FileName = *name;
+  LinkPlayerAtOpen();
+  VLDSVideoPlayer->SetFileName(*name);
+  VLDSVideoPlayer->Open();
+  const int64_t frames = std::max<int64_t>(VLDSVideoPlayer->GetFramesCount(), 0);
+  RunState = 2;
+  Data.RawTrack.resize(static_cast<std::size_t>(frames));
+  Data.SmoothedTrack.resize(static_cast<std::size_t>(frames));
+}
+
+void TSocialBehaviorForm::CloseBitBtnClick(QObject *) {
+  if (RunState == 1) {
+    VLDSCapture->Close();
+    VLDSCapture->OutputPin.Disconnect();
+    RunState = 0;
+  } else if (RunState == 2) {
+    VLDSVideoPlayer->Close();
+    RunState = 0;
+  }
+}
+
+void TSocialBehaviorForm::FileSaveBitBtnClick(QObject *) {
+  const auto name = Dialogs().SaveFile(SaveDialog);
+  if (!name)
+    return;
+  SaveDialog.FileName = *name;
+  VLDSVideoLogger->SetFileName(*name);
+  VLDSCapture->OutputPin.Connect(OriginalVLDSImageDisplay->InputPin);
+  VLGrayScale->OutputPin.Connect(VLCrop->InputPin);
+  VLCrop->OutputPin.Connect(VLDSVideoLogger->InputPin);
+  RunState = 1;
+}
+
+void TSocialBehaviorForm::RecButtonClick(QObject *) {
+  if (RunState == 1) {
+    StartRecording();
+  } else if (RunState == 2) {
+    Dialogs().MessageBox("Please close analysis file first", "Message");
+  } else {
+    const auto name = Dialogs().SaveFile(SaveDialog);
+    if (!name)
+      return;
+    SaveDialog.FileName = *name;
+    RunState = 1;
+    StartRecording();
+  }
+}
+
+void TSocialBehaviorForm::StartButtonClick(QObject *) {
+  StartAnalysis();
+}
+
+void TSocialBehaviorForm::PlayBitBtnClick(QObject *) {
+  StartAnalysis();
+}
+
+void TSocialBehaviorForm::StopButtonClick(QObject *) {
+  if (RunState == 1)
+    StopRecordingMedia();
+  else if (RunState == 2)
+    VLDSVideoPlayer->Stop();
+}
+
+void TSocialBehaviorForm::StopBitBtnClick(QObject *) {
+  VLDSVideoPlayer->Stop();
+}
+
+void TSocialBehaviorForm::PauseBitBtnClick(QObject *) {
+  VLDSVideoPlayer->Pause();
+}
+
+void TSocialBehaviorForm::BitBtn3Click(QObject *) {
+  VLDSVideoPlayer->Resume();
+}
+
+void TSocialBehaviorForm::FastForwardBitBtnClick(QObject *) {
+  VLDSVideoPlayer->FrameStep(5);
+}
+
+void TSocialBehaviorForm::TimerResetButtonClick(QObject *) {
+  SetRecordingTimer(0);
+}
+
+void TSocialBehaviorForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {}
+
+void TSocialBehaviorForm::FormCloseQuery(QObject *, bool &CanClose) {
+  if (RunState == 2) {
+    CanClose = Dialogs().MessageBox("Analysis is running. Stop?", "Message") == mrOk;
+    if (CanClose)
+      VLDSVideoPlayer->Stop();
+  } else if (RunState == 1) {
+    CanClose = Dialogs().MessageBox("Recording is running. Stop?", "Message") == mrOk;
+    if (CanClose)
+      StopRecordingMedia();
+  } else {
+    CanClose = true;
+  }
+}
+
+void TSocialBehaviorForm::FormClose(QObject *, TCloseAction &Action) {
+  Action = caFree;
+}

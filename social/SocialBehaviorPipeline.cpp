@@ -1,0 +1,153 @@
+#include "social/SocialBehaviorUnit.h"
+
+#include "motion/VLMotionDetect.h"
+#include "ui/VLDSImageDisplay.h"
+#include "video/VLCanny.h"
+#include "video/VLCrop.h"
+#include "video/VLDSCapture.h"
+#include "video/VLDSVideoLogger.h"
+#include "video/VLDSVideoPlayer.h"
+#include "video/VLFindContours.h"
+#include "video/VLGenericFilter.h"
+#include "video/VLGrayScale.h"
+#include "video/VLResize.h"
+#include "video/VLTrackTargets.h"
+
+namespace {
+// The camera image as the window takes it: 320 x 240 at the nominal rate.
+constexpr int CameraWidth = 320;
+constexpr int CameraHeight = 240;
+constexpr double CameraRate = 10;
+} // namespace
+
+void TSocialBehaviorForm::CreateVideoComponents() {
+  VLDSCapture = std::make_unique<TVLDSCapture>();
+  VLDSCapture->SetFrameSize(CameraWidth, CameraHeight);
+  VLDSCapture->SetVideoFormat(vfRGB24);
+  VLDSCapture->SetFrameRate(CameraRate);
+
+  VLGrayScale = std::make_unique<TVLGrayScale>();
+  VLDSVideoLogger = std::make_unique<TVLDSVideoLogger>();
+  VLDSVideoLogger->SetEnabled(true);
+
+  VLDSVideoPlayer = std::make_unique<TVLDSVideoPlayer>();
+  VLDSVideoPlayer->OnProgress = [this](TVLDSVideoPlayer *Sender, int64_t StartFrame,
+                                       int64_t EndFrame, int64_t CurrentFrame) {
+    VLDSVideoPlayerProgress(Sender, StartFrame, EndFrame, CurrentFrame);
+  };
+  VLDSVideoPlayer->OnStop = [this](TVLDSVideoPlayer *Sender) { VLDSVideoPlayerStop(Sender); };
+  VLPlayerResize = std::make_unique<TVLResize>();
+
+  VLMotionDetect = std::make_unique<TVLMotionDetect>();
+  VLMotionDetect->MotionGrid().SetCols(20);
+  VLMotionDetect->MotionGrid().SetRows(10);
+  for (uint32_t c = 0; c < 20; ++c)
+    for (uint32_t r = 0; r < 10; ++r)
+      VLMotionDetect->MotionGrid().SetItem(c, r, 9);
+  TVLNoiseReduction noise;
+  noise.Anchor().SetX(2);
+  noise.Anchor().SetY(2);
+  noise.NoiseLevels().SetRed(0);
+  noise.NoiseLevels().SetGreen(0);
+  noise.NoiseLevels().SetBlue(0);
+  noise.NoiseLevels().SetAlpha(0);
+  VLMotionDetect->SetNoiseReduction(noise);
+  VLMotionDetect->SetCountMode(cmProportional);
+  VLMotionDetect->SetSynchronizeType(stQueue);
+  VLMotionDetect->OnMotionDetect = [this](TVLMotionDetect *Sender, int32_t AMaxValue,
+                                          TVLCellPoint &ACell) {
+    VLMotionDetectMotionDetect(Sender, AMaxValue, ACell);
+  };
+
+  VLGenericFilter1 = std::make_unique<TVLGenericFilter>();
+  VLGenericFilter1->SetSynchronizeType(stSingleBuffer);
+  VLGenericFilter1->OnProcessData = [this](TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                           TVLImageBuffer &OutBuffer, bool &SendOutputData) {
+    VLGenericFilter1ProcessData(Sender, InBuffer, OutBuffer, SendOutputData);
+  };
+
+  VLCanny = std::make_unique<TVLCanny>();
+  VLCanny->SetThresholds(50, 90);
+  VLCanny->SetWorkArea(true, 480, 320);
+
+  VLFindContours = std::make_unique<TVLFindContours>();
+  VLFindContours->SetMode(cmExternal);
+  VLFindContours->SetApproximate(false);
+  VLFindContours->SetSynchronizeType(stQueue);
+  VLFindContours->OnContours = [this](TLPComponent *Sender, const TVLContours &Contours) {
+    VLFindContoursContours(Sender, Contours);
+  };
+
+  VLTrackTargets1 = std::make_unique<TVLTrackTargets>();
+  VLTrackTargets1->SetLevel(2);
+  VLTrackTargets1->SetWindowSize(50, 50);
+  VLTrackTargets1->SetTermination(20, 0.03);
+  VLTrackTargets1->SetSynchronizeType(stQueue);
+  VLTrackTargets1->OnTargetsTracked = [this](TLPComponent *Sender,
+                                             const TVLTrackTargetList &Targets) {
+    VLTrackTargets1TargetsTracked(Sender, Targets);
+  };
+
+  // The camera chain as designed; the crop already feeds the resize and its
+  // display.
+  VLDSCapture->OutputPin.Connect(VLGrayScale->InputPin);
+  VLDSCapture->OutputPin.Connect(OriginalVLDSImageDisplay->InputPin);
+  VLGrayScale->OutputPin.Connect(VLCrop->InputPin);
+  VLCrop->OutputPin.Connect(VLDSVideoLogger->InputPin);
+  // Behind the detector: the grid method, the edges and contours of its
+  // difference image, and the tracker that follows the contours.
+  VLMotionDetect->OutputPin().Connect(VLGenericFilter1->InputPin);
+  VLMotionDetect->OutputPin().Connect(VLTrackTargets1->InputPin);
+  VLMotionDetect->MotionImageOutputPin().Connect(VLCanny->InputPin);
+  VLCanny->OutputPin.Connect(VLFindContours->InputPin);
+  VLFindContours->OutputPin.Connect(VLTrackTargets1->TargetsInputPin);
+}
+
+void TSocialBehaviorForm::DestroyVideoComponents() {
+  // Sources first: once they are gone no frame enters the chains.
+  VLDSCapture.reset();
+  VLDSVideoPlayer.reset();
+  VLPlayerResize.reset();
+  VLGrayScale.reset();
+  VLCrop.reset();
+  VLResize.reset();
+  VLDSVideoLogger.reset();
+  VLMotionDetect.reset();
+  VLGenericFilter1.reset();
+  VLCanny.reset();
+  VLFindContours.reset();
+  VLTrackTargets1.reset();
+}
+
+void TSocialBehaviorForm::LinkCaptureChain() {
+  VLDSCapture->OutputPin.Connect(OriginalVLDSImageDisplay->InputPin);
+  VLDSCapture->OutputPin.Connect(VLGrayScale->InputPin);
+  VLGrayScale->OutputPin.Connect(VLCrop->InputPin);
+  VLCrop->OutputPin.Connect(VLResize->InputPin);
+  VLCrop->OutputPin.Connect(VLDSVideoLogger->InputPin);
+  VLResize->OutputPin.Connect(ResizedVLDSImageDisplay->InputPin);
+}
+
+// The played video never passes the crop: the window's own recordings
+// already hold the cropped image, and the crop's output feeds the logger,
+// which would write the played frames into the last recording's file. The
+// player has its own resize to the display instead.
+void TSocialBehaviorForm::LinkPlayerAtOpen() {
+  VLDSVideoPlayer->OutputPin.Connect(OriginalVLDSImageDisplay->InputPin);
+  VLDSVideoPlayer->OutputPin.Connect(VLPlayerResize->InputPin);
+}
+
+void TSocialBehaviorForm::LinkPlayerAtPlay() {
+  // The detection methods report positions in the pixel frame the zones were
+  // built in, so the detector sees exactly that frame.
+  int width = Data.DisplayWidth;
+  int height = Data.DisplayHeight;
+  if (width <= 0 || height <= 0) {
+    width = ResizedVLDSImageDisplay->width();
+    height = ResizedVLDSImageDisplay->height();
+  }
+  VLPlayerResize->SetSize(width, height);
+  VLDSVideoPlayer->OutputPin.Connect(VLPlayerResize->InputPin);
+  VLPlayerResize->OutputPin.Connect(ResizedVLDSImageDisplay->InputPin);
+  VLPlayerResize->OutputPin.Connect(VLMotionDetect->InputPin());
+}

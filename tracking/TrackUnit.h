@@ -1,0 +1,189 @@
+#pragma once
+
+#include "tracking/MotionDetectCells.h"
+#include "tracking/TrackConfigLink.h"
+#include "tracking/TrackRecords.h"
+#include "tracking/TrackShared.h"
+#include "ui/Form.h"
+#include "video/VLCrop.h"
+#include "video/VLDSVideoLogger.h"
+#include "video/VLGenericFilter.h"
+#include "video/VLGrayScale.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TAdvStringGrid;
+class TImage;
+class TUpDown;
+
+// The save dialog of the window: what it proposes and whether the user chose
+// a name, through the program's dialog service.
+struct TTrackSaveDialog {
+  std::string FileName;
+  std::string Filter;
+  std::string DefaultExt;
+  bool Execute();
+};
+
+// The multi-cage tracking window. Its plain members shared by all cages
+// (MotionMatrix, Position, FrameText ...) come from TTrackShared; the
+// arithmetic behind it lives in TrackLocate, TrackFrame and TrackGrids.
+class TTrackForm : public TForm, public TTrackShared {
+  Q_OBJECT
+public:
+  using TBlock = TTrackBlock;
+  using TZone = TTrackZone;
+  using TData = TTrackData;
+
+  static constexpr int CageSlots = 8;
+
+  explicit TTrackForm(QWidget *parent = nullptr);
+  ~TTrackForm() override;
+
+  // The configuration window (or a test) that tells the cage count and the
+  // subject grid; null restores the default. The caller keeps ownership.
+  void SetConfigLink(const TTrackConfigLink *link);
+  int CageCount() const;
+
+  // Per-cage bookkeeping, driven by each cage's detector callback and
+  // logger progress. LocateSubject reads the cage's detector unless a test
+  // (or a replay) has put other cells in its place.
+  void LocateSubject(int cage);
+  void SetCageCells(int cage, const TMotionCells *cells);
+  void ProcessFrame(int cage, int64_t frame);
+
+  void BuildResultGrids();
+  void WriteCageTotals(int cage);
+  void SetRecordingTimer(int seconds);
+  // Ends a recording that reached its length.
+  void EndRun();
+
+  void FileSaveBitBtnClick();
+  void CopyBitBtnClick();
+  void CopyDatatoClipboard1Click();
+  void CopyListtoClipboard1Click();
+  void TimerResetButtonClick();
+  // The shared motion event of all detectors: nothing to do, the per-cage
+  // callbacks read the cells.
+  void VLGenericFilter0ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter1ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter2ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter3ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter4ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter5ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter6ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLGenericFilter7ProcessData(TLPComponent *Sender, const TVLImageBuffer &InBuffer,
+                                   TVLImageBuffer &OutBuffer, bool &SendOutputData);
+  void VLDSVideoLogger0Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger1Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger2Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger3Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger4Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger5Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger6Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLDSVideoLogger7Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  void VLMotionDetect0MotionDetect(TVLMotionDetect *Sender, int32_t AMaxValue, TVLCellPoint &ACell);
+
+  std::array<TData, CageSlots> Cages;
+  // The motion detector of each cage: 16 x 12 cells, counted in percent,
+  // handed to the main thread in order.
+  std::array<TVLMotionDetect *, CageSlots> Detectors{};
+  // The camera picture in gray, cut into one crop per cage; each crop feeds
+  // the cage's detector and logger, each detector the cage's callback.
+  TVLGrayScale *VLGrayScale = nullptr;
+  std::array<TVLCrop *, CageSlots> Crops{};
+  std::array<TVLGenericFilter *, CageSlots> GenericFilters{};
+  // The video logger of each cage; its progress advances the cage by a frame.
+  std::array<TVLDSVideoLogger *, CageSlots> Loggers{};
+  int RunState = 0;
+
+  // Controls.
+  QWidget *ClientPanel;
+  QWidget *ToolPanel;
+  QWidget *FilePanel;
+  QToolButton *FileOpenBitBtn;
+  QToolButton *CloseBitBtn;
+  QToolButton *FileSaveBitBtn;
+  QToolButton *CopyBitBtn;
+  QPushButton *ConfigButton;
+  QPushButton *PreviewButton;
+  QPushButton *RecButton;
+  QPushButton *StartButton;
+  QPushButton *StopButton;
+  QPushButton *DataButton;
+  QFrame *Panel3;
+  TUpDown *BlockHourUpDown;
+  TUpDown *BlockMinUpDown;
+  TUpDown *BlockSecUpDown;
+  QFrame *Panel1;
+  TUpDown *RHourUpDown;
+  TUpDown *RMinUpDown;
+  TUpDown *RSecUpDown;
+  QPushButton *TimerResetButton;
+  QTabWidget *PageControl;
+  QWidget *TrackingTabSheet;
+  QFrame *ResizedDisplayPanel;
+  QFrame *Panel5;
+  QComboBox *CageComboBox;
+  QFrame *ResizedVideoPanel;
+  QFrame *SubjectPanel;
+  QFrame *ChartPanel;
+  TImage *TrackingImage;
+  TAdvStringGrid *MotionSG;
+  QFrame *Panel4;
+  QLabel *FrameLabel;
+  QLabel *SecondsLabel;
+  QWidget *RecordVideoPanel;
+  QFrame *TrackingPanel;
+  QLabel *Panel7;
+  TAdvStringGrid *SumSG;
+  QWidget *DataTabSheet;
+  QFrame *ConfigPanel;
+  QWidget *DataPanel;
+  QLabel *Panel10;
+  TAdvStringGrid *DataSG;
+  QMenu *PopupMenu1;
+  QAction *CopyDatatoClipboard1;
+  QAction *CopyListtoClipboard1;
+  TTrackSaveDialog SaveDialog;
+
+private:
+  void BuildToolPanel();
+  void BuildTrackingTab();
+  void BuildDataTab();
+
+  void BuildPipeline();
+
+  // Owned here; the destructor frees them from the camera side down.
+  std::unique_ptr<TVLGrayScale> GrayScaleComponent;
+  std::array<std::unique_ptr<TVLCrop>, CageSlots> CropComponents;
+  std::array<std::unique_ptr<TVLGenericFilter>, CageSlots> FilterComponents;
+  std::array<std::unique_ptr<TVLMotionDetect>, CageSlots> DetectorComponents;
+  std::array<std::unique_ptr<TVLDSVideoLogger>, CageSlots> LoggerComponents;
+  std::array<std::unique_ptr<TMotionDetectCells>, CageSlots> DetectorCells;
+  std::array<const TMotionCells *, CageSlots> CageCells{};
+  TDefaultTrackConfig DefaultConfig;
+  const TTrackConfigLink *Config = &DefaultConfig;
+};
+
+// The window opened last by "Mouse".
+extern TTrackForm *TrackForm;
