@@ -2,9 +2,6 @@
 
 #include "tracking/VideoConfigUnit.h"
 
-// The tracking window is built in its own unit; until it is part of the
-// program the configuration window runs without one.
-#if __has_include("tracking/TrackUnit.h")
 #include "tracking/TrackUnit.h"
 #include "ui/AdvStringGrid.h"
 
@@ -161,11 +158,3 @@ std::unique_ptr<TConfigTrackSide> MakeTrackFormSide(TVideoConfigForm &config) {
     return nullptr;
   return std::make_unique<TTrackFormSide>(TrackForm, config);
 }
-
-#else
-
-std::unique_ptr<TConfigTrackSide> MakeTrackFormSide(TVideoConfigForm &) {
-  return nullptr;
-}
-
-#endif

@@ -1,7 +1,4 @@
-// The configuration window driving the real tracking window; built once the
-// tracking window is part of the program.
-#if __has_include("tracking/TrackUnit.h")
-
+// The configuration window driving the real tracking window.
 #include "tracking/TrackUnit.h"
 #include "tracking/VideoConfigUnit.h"
 #include "ui/AdvStringGrid.h"
@@ -80,5 +77,3 @@ TEST_F(ConfigTrackForm, ClosingTheTrackingWindowFirstLeavesTheConfigurationWorki
   Config->StopButton->click();
   EXPECT_EQ(Config->CageCount, 4);
 }
-
-#endif
