@@ -75,6 +75,7 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   OriginalVLDSImageDisplay->SetAspectRatio(4, 3);
   original->addWidget(OriginalVLDSImageDisplay);
   left->addWidget(OriginalVideoPanel);
+  CreateSetupPages(left);
   columns->addWidget(LeftPanel);
 
   ResizedDisplayPanel = Panel(this);
@@ -108,6 +109,8 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   middle->addWidget(ChartPanel);
   Image = new TImage(ChartPanel);
   Image->move(0, 0);
+  CreateChartControls();
+  ConnectSetupHandlers();
 
   auto *labels = new QHBoxLayout;
   FrameLabel = new QLabel("Frame:", ResizedDisplayPanel);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QHBoxLayout;
@@ -27,6 +29,13 @@ class TVLMotionDetect;
 class TVLTrackTargetList;
 class TVLTrackTargets;
 struct TVLCellPoint;
+class QLineEdit;
+class QTabWidget;
+class QTimeEdit;
+class TColorBox;
+class TNumIO;
+class TShape;
+struct TSocialObjectSettings;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -81,6 +90,109 @@ public:
   // positions, zones and objects are measured.
   std::unique_ptr<TVLCrop> VLCrop;
   std::unique_ptr<TVLResize> VLResize;
+
+  // Set-up of the arena. The left column's pages: "Video Configuration" (crop
+  // and resize, zone grid, motion grid) and "Object Configuration".
+  QLabel *OriginalVideoCaption; // the caption of OriginalVideoPanel
+  QTabWidget *PageControl;
+  QWidget *VideoConfigTabSheet;
+  QWidget *ObjectConfigTabSheet;
+  TUpDown *CropLeftUpDown;
+  TUpDown *CropTopUpDown;
+  TUpDown *FieldWUpDown;
+  TUpDown *FieldHUpDown;
+  TUpDown *ResizeUpDown;
+  TNumIO *pWidthNumIO;
+  TNumIO *pHeightNumIO;
+  QPushButton *CropResizeOKButton;
+  TUpDown *ZoneColUpDown;
+  TUpDown *ZoneRowUpDown;
+  TUpDown *ColSpaceUpDown; // never read
+  TUpDown *RowSpaceUpDown; // never read
+  QPushButton *SetZoneButton;
+  TUpDown *MotionGridColUpDown;
+  TUpDown *MotionGridRowUpDown;
+  QPushButton *SetGridButton;
+  // Tool-bar groups that the window never reads.
+  QTimeEdit *BlockSizeTimeEdit;
+  TUpDown *CageCountUpDown;
+
+  // The two objects: their page controls (sizes and positions in cm) and
+  // their overlay, the object and zone shapes over the drawing surface and
+  // the centre markers over the resized video.
+  QLineEdit *Object1Edit;
+  QLineEdit *Object2Edit;
+  QComboBox *Object1ShapeComboBox;
+  QComboBox *Object2ShapeComboBox;
+  TUpDown *Object1WUpDown;
+  TUpDown *Object1HUpDown;
+  TUpDown *Object1XUpDown;
+  TUpDown *Object1YUpDown;
+  TUpDown *Object2WUpDown;
+  TUpDown *Object2HUpDown;
+  TUpDown *Object2XUpDown;
+  TUpDown *Object2YUpDown;
+  TColorBox *Object1ColorBox;
+  TColorBox *Object2ColorBox;
+  QCheckBox *O1CheckBox;
+  QCheckBox *O2CheckBox;
+  TUpDown *Zone1WUpDown;
+  TUpDown *Zone1HUpDown;
+  TUpDown *Zone2WUpDown;
+  TUpDown *Zone2HUpDown;
+  TUpDown *O1ZoneXUpDown;
+  TUpDown *O1ZoneYUpDown;
+  TUpDown *O2ZoneXUpDown;
+  TUpDown *O2ZoneYUpDown;
+  TShape *Object1Shape;
+  TShape *Object2Shape;
+  TShape *Zone1Shape;
+  TShape *Zone2Shape;
+  QFrame *Object1Panel;
+  QFrame *Object2Panel;
+
+  // The default routine, run once right after the window is created.
+  void SetDefaultConfiguration();
+  // Crop and resize from the spinners, the display area laid out for the
+  // resized image, the scale recomputed, the zone grid rebuilt and the motion
+  // grid sized.
+  void ApplyCropResize();
+  void SetCropControls(int Left, int Top, int Width, int Height);
+  // Zone grid from the zone spinners: rectangles, drawing and result grid.
+  void BuildZoneGrid();
+  void UpdateZoneGrid(int Cols, int Rows);
+  void SizeMotionGrid(int Cols, int Rows);
+  // The overlay of objects and zones from the object page.
+  void UpdateObjectShapes();
+  // The measured object zones from the object page (at the start of an
+  // analysis).
+  void SetObjectZones();
+
+  void CropResizeOKButtonClick(QObject *Sender);
+  void SetZoneButtonClick(QObject *Sender);
+  void SetGridButtonClick(QObject *Sender);
+  void Object1WUpDownMouseUp(QObject *Sender);
+  void Object1HUpDownMouseUp(QObject *Sender);
+  void Object1XUpDownMouseUp(QObject *Sender);
+  void Object1YUpDownMouseUp(QObject *Sender);
+  void Zone1WUpDownMouseUp(QObject *Sender);
+  void Zone1HUpDownMouseUp(QObject *Sender);
+  void O1ZoneXUpDownMouseUp(QObject *Sender);
+  void O1ZoneYUpDownMouseUp(QObject *Sender);
+  void O1CheckBoxMouseUp(QObject *Sender);
+  void Object1ShapeComboBoxSelect(QObject *Sender);
+  void Object1ColorBoxSelect(QObject *Sender);
+  void Object2WUpDownMouseUp(QObject *Sender);
+  void Object2HUpDownMouseUp(QObject *Sender);
+  void Object2XUpDownMouseUp(QObject *Sender);
+  void Object2YUpDownMouseUp(QObject *Sender);
+  void Zone2WUpDownMouseUp(QObject *Sender);
+  void Zone2HUpDownMouseUp(QObject *Sender);
+  void O2ZoneXUpDownMouseUp(QObject *Sender);
+  void O2ZoneYUpDownMouseUp(QObject *Sender);
+  void O2CheckBoxMouseUp(QObject *Sender);
+  void Object2ShapeComboBoxSelect(QObject *Sender);
+  void Object2ColorBoxSelect(QObject *Sender);
 
   // The player's progress: one measurement step. Only the low 32 bits of the
   // current frame count; the start and end frames are not used.
@@ -191,6 +303,18 @@ private:
   // Sizes the resized video, the drawing surface and the column around them
   // to a view of width x height display pixels.
   void SetViewSize(int width, int height);
+
+  // The left column's pages and the tool-bar groups of the set-up.
+  void CreateSetupPages(QVBoxLayout *Left);
+  // The hidden motion grid, the object and zone shapes over the drawing
+  // surface and the object markers over the resized video.
+  void CreateChartControls();
+  // Binds the set-up controls to their handlers.
+  void ConnectSetupHandlers();
+  void CreateObjectPage();
+  void ConnectObjectHandlers();
+  // The page's settings of object 0 or 1.
+  TSocialObjectSettings ObjectSettings(int Object) const;
 };
 
 // The most recently created social-behaviour window.

@@ -1,0 +1,45 @@
+#include "ui/NumIO.h"
+
+#include <charconv>
+#include <cmath>
+
+std::optional<double> NumIOValue(const std::string &text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return std::nullopt;
+  const auto last = text.find_last_not_of(" \t");
+  const char *begin = text.data() + first;
+  const char *end = text.data() + last + 1;
+  if (*begin == '+') { // from_chars takes a minus sign only
+    ++begin;
+    if (begin == end || *begin == '-')
+      return std::nullopt;
+  }
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::string NumIOText(double value) {
+  char buffer[64];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
+}
+
+TNumIO::TNumIO(QWidget *parent, double value) : QLineEdit(parent) {
+  SetValue(value);
+}
+
+double TNumIO::Value() const {
+  return NumIOValue(text().toStdString()).value_or(0.0);
+}
+
+bool TNumIO::HasValue() const {
+  return NumIOValue(text().toStdString()).has_value();
+}
+
+void TNumIO::SetValue(double value) {
+  setText(QString::fromStdString(NumIOText(value)));
+}
