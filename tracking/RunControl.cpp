@@ -33,9 +33,9 @@ void ResetForRecording(TTrackData &cage, int seconds, int imageWidth, int imageH
   cage.NewPosition = false;
 }
 
-TEndRunActions EndRunActions(int runState) {
+TEndRunActions EndRunActions(int runState, bool loggersWriting) {
   TEndRunActions a;
-  a.StopCapture = runState == rsPreview || runState == rsRecording;
+  a.StopCapture = runState == rsPreview || runState == rsRecording || loggersWriting;
   a.StopPlayer = runState == rsFile;
   return a;
 }

@@ -27,7 +27,10 @@ struct TEndRunActions {
   bool StopCapture = false; // timer off, loggers closed and disabled, "Idle", capture off
   bool StopPlayer = false;  // player Stop, "Play" enabled; the file stays open
 };
-TEndRunActions EndRunActions(int runState);
+// A recording whose loggers still write is ended whatever the state: a file
+// opened for playback during a recording must not leave the recording
+// without a way to stop it.
+TEndRunActions EndRunActions(int runState, bool loggersWriting = false);
 
 // What "Close File" does in a state and the state that follows.
 struct TCloseFileActions {

@@ -883,7 +883,9 @@ void TTrackForm::StartRecording() {
 }
 
 void TTrackForm::EndRun() {
-  const RunControl::TEndRunActions actions = RunControl::EndRunActions(RunState);
+  const bool writing = std::any_of(Loggers.begin(), Loggers.end(),
+                                   [](TVLDSVideoLogger *l) { return l && l->GetEnabled(); });
+  const RunControl::TEndRunActions actions = RunControl::EndRunActions(RunState, writing);
   if (actions.StopCapture) {
     if (TrackingTimer)
       TrackingTimer->SetEnabled(false);

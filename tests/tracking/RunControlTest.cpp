@@ -79,3 +79,11 @@ TEST(RunControlStates, WhatEachStateDoes) {
     EXPECT_EQ(StateCaption(c.state), c.caption);
   }
 }
+
+TEST(RunControlStates, AWritingRecordingIsEndedInEveryState) {
+  for (int state : {rsIdle, rsPreview, rsRecording, rsFile}) {
+    const TEndRunActions e = EndRunActions(state, true);
+    EXPECT_TRUE(e.StopCapture) << state;
+    EXPECT_EQ(e.StopPlayer, state == rsFile) << state;
+  }
+}

@@ -366,6 +366,25 @@ TEST_F(TrackRunForm, ChoosingACageRedrawsUnlessPreviewing) {
   EXPECT_EQ(Form->TrackingImage->Canvas()->Pixel(55, 55), clRed);
 }
 
+TEST_F(TrackRunForm, StopEndsARecordingEvenWithAFileOpenedDuringIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string file = WriteSmallAvi(dir, 4);
+  Form->StartRecording();
+  Form->Loggers[0]->SetFileName(dir.filePath("cage1.avi").toStdString());
+  Form->Loggers[0]->SetEnabled(true);
+  Dialogs.AnswerOpenFile(file);
+  Form->FileOpenBitBtn->click();
+  EXPECT_EQ(Form->RunState, 3);
+  EXPECT_TRUE(Form->Loggers[0]->GetEnabled()); // the recording goes on
+  Form->StopButton->click();
+  EXPECT_FALSE(Form->Loggers[0]->GetEnabled());
+  EXPECT_EQ(Form->StateLabels[0]->text(), "Idle");
+  EXPECT_EQ(Config.CaptureStops, 1);
+  EXPECT_TRUE(Form->StartButton->isEnabled());
+  EXPECT_EQ(Form->RunState, 0);
+}
+
 TEST_F(TrackRunForm, TimerResetShowsZero) {
   Form->SetRecordingTimer(3725);
   EXPECT_EQ(Form->RHourUpDown->Position(), 1);
