@@ -385,6 +385,24 @@ TEST_F(TrackRunForm, StopEndsARecordingEvenWithAFileOpenedDuringIt) {
   EXPECT_EQ(Form->RunState, 0);
 }
 
+TEST_F(TrackRunForm, RecordingThatReachesItsLengthClosesItsFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Config.Cages = 1;
+  Form->InitCage(0);
+  SetTimer(0, 0, 1);
+  Form->StartRecording();
+  Form->Loggers[0]->SetFileName(dir.filePath("cage1.avi").toStdString());
+  Form->Loggers[0]->SetEnabled(true);
+  for (int f = 1; f <= 30 && Form->RunState == 2; ++f)
+    Form->ProcessFrame(0, f);
+  EXPECT_EQ(Form->RunState, 0);
+  EXPECT_FALSE(Form->Loggers[0]->GetEnabled());
+  EXPECT_FALSE(Timer->Enabled());
+  EXPECT_EQ(Config.CaptureStops, 1);
+  EXPECT_EQ(Form->RSecUpDown->Position(), 0);
+}
+
 TEST_F(TrackRunForm, TimerResetShowsZero) {
   Form->SetRecordingTimer(3725);
   EXPECT_EQ(Form->RHourUpDown->Position(), 1);
