@@ -1,4 +1,5 @@
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/video/MediaTestSupport.h"
 #include "tracking/TrackUnit.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Image.h"
@@ -401,6 +402,30 @@ TEST_F(TrackRunForm, RecordingThatReachesItsLengthClosesItsFiles) {
   EXPECT_FALSE(Timer->Enabled());
   EXPECT_EQ(Config.CaptureStops, 1);
   EXPECT_EQ(Form->RSecUpDown->Position(), 0);
+}
+
+TEST_F(TrackRunForm, EnlargedViewFollowsTheChosenCage) {
+  // Left half of the camera picture dark, right half bright; cage 1 sits on
+  // the dark half, cage 2 on the bright one.
+  cv::Mat picture(240, 320, CV_8UC1, cv::Scalar(10));
+  picture(cv::Rect(160, 0, 160, 240)).setTo(cv::Scalar(240));
+  const TVLImageBuffer frame = TVLImageBuffer::FromMat(picture, vfGrayScale);
+  Form->Crops[0]->SetRegion(0, 40, 100, 100);
+  Form->Crops[1]->SetRegion(200, 40, 100, 100);
+  TFrameFeeder camera;
+  camera.Output.Connect(Form->VLGrayScale->InputPin);
+
+  camera.Send(frame);
+  PumpFor(30);
+  EXPECT_LT(MeanOf(Form->ResizedVLDSImageDisplay->GetFrame()), 50);
+
+  Form->RunState = 1; // preview: re-linked, not redrawn
+  Form->CageComboBox->setCurrentIndex(1);
+  Form->CageComboBoxSelect();
+  camera.Send(frame);
+  PumpFor(30);
+  EXPECT_GT(MeanOf(Form->ResizedVLDSImageDisplay->GetFrame()), 200);
+  camera.Output.Disconnect();
 }
 
 TEST_F(TrackRunForm, TimerResetShowsZero) {
