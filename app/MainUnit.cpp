@@ -125,6 +125,10 @@ void TMainForm::Rat1Click(QObject *) {
 void TMainForm::Mouse1Click(QObject *) {
   // Opens the tracking window, then its configuration window; a second
   // "Mouse" opens a further pair and the references name the newest.
+  // The tracking window switches the timer form's timer on and off with
+  // its recordings and reaches it through this reference.
+  if (TimerForm)
+    TrackingTimer = TimerForm->Timer;
   TrackForm = new TTrackForm();
   AddMDIChild(TrackForm);
   auto *config = new TVideoConfigForm();

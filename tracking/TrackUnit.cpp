@@ -1,5 +1,7 @@
 #include "tracking/TrackUnit.h"
 
+#include "tracking/CageScale.h"
+#include "tracking/RunControl.h"
 #include "tracking/TrackFrame.h"
 #include "tracking/TrackGrids.h"
 #include "tracking/TrackLocate.h"
@@ -7,7 +9,10 @@
 #include "ui/Application.h"
 #include "ui/DialogService.h"
 #include "ui/Image.h"
+#include "ui/Shape.h"
+#include "ui/Timer.h"
 #include "ui/UpDown.h"
+#include "ui/VLDSImageDisplay.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,9 +26,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <type_traits>
 
 TTrackForm *TrackForm = nullptr;
+TTimer *TrackingTimer = nullptr;
 
 namespace {
 
@@ -34,10 +42,9 @@ constexpr int ResultRows = 200;
 constexpr int DataColWidths[ResultCols] = {64, 120, 48, 48, 48, 100, 80, 56, 56, 56, 56, 64, 64};
 constexpr int SumColWidths[ResultCols] = {64, 120, 48, 48, 48, 100, 92, 56, 56, 56, 56, 64, 64};
 
-// The drawing space of the cage shown enlarged, as the four-cage layout
-// gives it; the cage layout resizes it.
-constexpr int TrackingImageWidth = 360;
-constexpr int TrackingImageHeight = 175;
+// The drawing space of the cage shown enlarged; the cage layout sets its
+// height.
+constexpr int ChartWidth = 360;
 
 QFrame *LoweredPanel(QWidget *parent) {
   auto *panel = new QFrame(parent);
@@ -119,8 +126,29 @@ TTrackForm::TTrackForm(QWidget *parent) : TForm(parent) {
   connect(CopyBitBtn, &QToolButton::clicked, this, Guarded([this](bool) { CopyBitBtnClick(); }));
   connect(TimerResetButton, &QPushButton::clicked, this,
           Guarded([this](bool) { TimerResetButtonClick(); }));
+  auto bind = [this](auto *button, void (TTrackForm::*handler)()) {
+    connect(button, &std::remove_pointer_t<decltype(button)>::clicked, this,
+            Guarded([this, handler](bool) { (this->*handler)(); }));
+  };
+  bind(FileOpenBitBtn, &TTrackForm::FileOpenBitBtnClick);
+  bind(CloseBitBtn, &TTrackForm::CloseBitBtnClick);
+  bind(ConfigButton, &TTrackForm::ConfigButtonClick);
+  bind(PreviewButton, &TTrackForm::PreviewButtonClick);
+  bind(RecButton, &TTrackForm::RecButtonClick);
+  bind(StartButton, &TTrackForm::StartButtonClick);
+  bind(StopButton, &TTrackForm::StopButtonClick);
+  bind(PlayBitBtn, &TTrackForm::PlayBitBtnClick);
+  bind(FastForwardBitBtn, &TTrackForm::FastForwardBitBtnClick);
+  bind(PauseBitBtn, &TTrackForm::PauseBitBtnClick);
+  bind(StopBitBtn, &TTrackForm::StopBitBtnClick);
+  bind(BitBtn3, &TTrackForm::BitBtn3Click);
+  connect(CageComboBox, &QComboBox::activated, this,
+          Guarded([this](int) { CageComboBoxSelect(); }));
+  OnCloseQuery = [this](bool &canClose) { FormCloseQuery(canClose); };
+  OnClose = [this](TCloseAction &action) { FormClose(action); };
 
   BuildPipeline();
+  LayoutCagePanels();
 }
 
 void TTrackForm::BuildPipeline() {
@@ -187,7 +215,45 @@ void TTrackForm::BuildPipeline() {
       (this->*handler)(sender, frame);
     };
     Crops[c]->OutputPin.Connect(Loggers[c]->InputPin);
+
+    ResizeComponents[c] = std::make_unique<TVLResize>();
+    Resizes[c] = ResizeComponents[c].get();
+    Resizes[c]->SetSize(300, c == 7 ? 240 : 225);
+    Crops[c]->OutputPin.Connect(Resizes[c]->InputPin);
+    Resizes[c]->OutputPin.Connect(CageDisplays[c]->InputPin);
   }
+
+  DetectResizeComponent = std::make_unique<TVLResize>();
+  DetectVLResize = DetectResizeComponent.get();
+  DetectVLResize->SetSize(360, 270);
+  Crops[0]->OutputPin.Connect(DetectVLResize->InputPin);
+  DetectVLResize->OutputPin.Connect(ResizedVLDSImageDisplay->InputPin);
+
+  PlayerComponent = std::make_unique<TVLDSVideoPlayer>();
+  VLDSVideoPlayer = PlayerComponent.get();
+  VLDSVideoPlayer->OnProgress = [this](TVLDSVideoPlayer *sender, int64_t start, int64_t end,
+                                       int64_t current) {
+    VLDSVideoPlayerProgress(sender, start, end, current);
+  };
+  VLDSVideoPlayer->OnStop = [this](TVLDSVideoPlayer *sender) {
+    RunGuarded([&] { VLDSVideoPlayerStop(sender); });
+  };
+  PlayResizeComponent = std::make_unique<TVLResize>();
+  PlayVLResize = PlayResizeComponent.get();
+  PlayVLResize->SetSize(360, 270);
+  PlayDetectorComponent = std::make_unique<TVLMotionDetect>();
+  VLMotionDetect = PlayDetectorComponent.get();
+  VLMotionDetect->MotionGrid().SetCols(16);
+  VLMotionDetect->MotionGrid().SetRows(12);
+  VLMotionDetect->SetCountMode(cmProportional);
+  VLMotionDetect->SetSynchronizeType(stQueue);
+  VLMotionDetect->OnMotionDetect = [this](TVLMotionDetect *sender, int32_t maxValue,
+                                          TVLCellPoint &cell) {
+    VLMotionDetect0MotionDetect(sender, maxValue, cell);
+  };
+  VLDSVideoPlayer->OutputPin.Connect(PlayVLResize->InputPin);
+  PlayVLResize->OutputPin.Connect(VLMotionDetect->InputPin());
+  PlayVLResize->OutputPin.Connect(PlayImage->InputPin);
 }
 
 TTrackForm::~TTrackForm() {
@@ -196,8 +262,19 @@ TTrackForm::~TTrackForm() {
   // From the camera side down: a frame still on its way must not reach a
   // half-destroyed window, and a logger finishing its file must not report
   // progress to it.
+  // The player first: its thread must not send a frame or an event into
+  // the window while the window goes.
+  if (PlayerComponent) {
+    PlayerComponent->OnStop = nullptr;
+    PlayerComponent->OnProgress = nullptr;
+    PlayerComponent.reset();
+  }
+  PlayResizeComponent.reset();
+  PlayDetectorComponent.reset();
   GrayScaleComponent.reset();
+  DetectResizeComponent.reset();
   for (int c = 0; c < CageSlots; ++c) {
+    ResizeComponents[c].reset();
     CropComponents[c].reset();
     DetectorComponents[c].reset();
     FilterComponents[c].reset();
@@ -280,6 +357,13 @@ void TTrackForm::BuildTrackingTab() {
   TrackingPanel = new QFrame(RecordVideoPanel);
   TrackingPanel->setFixedSize(726, 400);
   left->addWidget(TrackingPanel);
+  for (int c = 0; c < CageSlots; ++c) {
+    CagePanels[c] = LoweredPanel(TrackingPanel);
+    CageLabels[c] = new QLabel(QString("CLabel%1").arg(c), CagePanels[c]);
+    StateLabels[c] = new QLabel("Idle", CagePanels[c]);
+    CageDisplays[c] = new TVLDSImageDisplay(CagePanels[c]);
+    CageDisplays[c]->SetAspectRatio(4, 3);
+  }
   Panel7 = new QLabel("Data List", RecordVideoPanel);
   Panel7->setFixedHeight(29);
   Panel7->setAlignment(Qt::AlignCenter);
@@ -308,16 +392,39 @@ void TTrackForm::BuildTrackingTab() {
   ResizedVideoPanel = new QFrame(ResizedDisplayPanel);
   ResizedVideoPanel->setFixedHeight(200);
   FillColour(ResizedVideoPanel, Qt::white);
+  ResizedVLDSImageDisplay = new TVLDSImageDisplay(ResizedVideoPanel);
+  ResizedVLDSImageDisplay->SetAspectRatio(4, 3);
   SubjectPanel = new QFrame(ResizedVideoPanel);
   SubjectPanel->setGeometry(0, 0, 4, 4);
   FillColour(SubjectPanel, Qt::red);
+  Object1Panel = new QFrame(ResizedVideoPanel);
+  Object1Panel->setGeometry(0, 0, 6, 6);
+  FillColour(Object1Panel, Qt::green);
+  Object1Panel->setVisible(false);
+  Object2Panel = new QFrame(ResizedVideoPanel);
+  Object2Panel->setGeometry(0, 0, 6, 6);
+  FillColour(Object2Panel, Qt::cyan);
   right->addWidget(ResizedVideoPanel);
 
   ChartPanel = new QFrame(ResizedDisplayPanel);
-  ChartPanel->setFixedHeight(TrackingImageHeight);
+  ChartPanel->setFixedSize(ChartWidth, 175);
   FillColour(ChartPanel, Qt::white);
   TrackingImage = new TImage(ChartPanel);
-  TrackingImage->setGeometry(0, 0, TrackingImageWidth, TrackingImageHeight);
+  TrackingImage->setGeometry(0, 0, ChartWidth, 175);
+  auto shape = [this](TColor colour, TPenStyle style, int width) {
+    auto *s = new TShape(ChartPanel);
+    s->SetShape(stCircle);
+    s->Brush().SetStyle(bsClear);
+    s->Pen().SetColor(colour);
+    s->Pen().SetStyle(style);
+    s->Pen().SetWidth(width);
+    s->setVisible(false);
+    return s;
+  };
+  Zone1Shape = shape(clLime, psDot, 2);
+  Zone2Shape = shape(clAqua, psDot, 2);
+  Object1Shape = shape(clLime, psSolid, 4);
+  Object2Shape = shape(clAqua, psSolid, 4);
   MotionSG = new TAdvStringGrid(ChartPanel, 20, 12);
   MotionSG->SetFixedCols(0);
   MotionSG->SetFixedRows(0);
@@ -333,6 +440,16 @@ void TTrackForm::BuildTrackingTab() {
   SecondsLabel = new QLabel("Seconds:", Panel4);
   labels->addWidget(FrameLabel);
   labels->addWidget(SecondsLabel);
+  auto *player = new QHBoxLayout;
+  PlayBitBtn = GlyphButton(Panel4, "Play", QStyle::SP_MediaPlay);
+  FastForwardBitBtn = GlyphButton(Panel4, "Fast Forward", QStyle::SP_MediaSeekForward);
+  PauseBitBtn = GlyphButton(Panel4, "Pause", QStyle::SP_MediaPause);
+  StopBitBtn = GlyphButton(Panel4, "Stop", QStyle::SP_MediaStop);
+  BitBtn3 = GlyphButton(Panel4, "Continue", QStyle::SP_MediaSkipForward);
+  for (QToolButton *b : {PlayBitBtn, FastForwardBitBtn, PauseBitBtn, StopBitBtn, BitBtn3})
+    player->addWidget(b);
+  player->addStretch(1);
+  labels->addLayout(player);
   labels->addStretch(1);
   right->addWidget(Panel4, 1);
   row->addWidget(ResizedDisplayPanel);
@@ -346,6 +463,21 @@ void TTrackForm::BuildDataTab() {
   row->setSpacing(0);
   ConfigPanel = LoweredPanel(DataTabSheet);
   ConfigPanel->setFixedWidth(362);
+  auto *config = new QVBoxLayout(ConfigPanel);
+  config->setContentsMargins(1, 1, 1, 1);
+  config->setSpacing(0);
+  OriginalVideoPanel = new QLabel("File", ConfigPanel);
+  OriginalVideoPanel->setFixedHeight(29);
+  OriginalVideoPanel->setAlignment(Qt::AlignCenter);
+  config->addWidget(OriginalVideoPanel);
+  PlayImage = new TVLDSImageDisplay(ConfigPanel);
+  PlayImage->setFixedSize(360, 270);
+  FillColour(PlayImage, Qt::white);
+  config->addWidget(PlayImage);
+  PlayTrackingImage = new TImage(ConfigPanel);
+  PlayTrackingImage->setFixedSize(360, 270);
+  config->addWidget(PlayTrackingImage);
+  config->addStretch(1);
   row->addWidget(ConfigPanel);
   DataPanel = new QWidget(DataTabSheet);
   auto *data = new QVBoxLayout(DataPanel);
@@ -484,13 +616,10 @@ void TTrackForm::WriteCageTotals(int cage) {
 }
 
 void TTrackForm::SetRecordingTimer(int seconds) {
-  RHourUpDown->SetPosition(seconds / 3600);
-  RMinUpDown->SetPosition(seconds % 3600 / 60);
-  RSecUpDown->SetPosition(seconds % 60);
-}
-
-void TTrackForm::EndRun() {
-  RunState = 0;
+  const CageScale::TTimerParts t = CageScale::TimerParts(seconds);
+  RHourUpDown->SetPosition(t.Hours);
+  RMinUpDown->SetPosition(t.Minutes);
+  RSecUpDown->SetPosition(t.Seconds);
 }
 
 void TTrackForm::FileSaveBitBtnClick() {
@@ -527,4 +656,351 @@ void TTrackForm::CopyListtoClipboard1Click() {
 
 void TTrackForm::TimerResetButtonClick() {
   SetRecordingTimer(0);
+}
+
+// ---- Cage panels, zones, objects and drawing ----
+
+void TTrackForm::LayoutCagePanels() {
+  const CageScale::TLayoutSizes s = CageScale::LayoutSizes(LayoutMode);
+  CagesShown = s.CagesShown;
+  TrackingPanel->setFixedSize(s.TrackingPanelWidth, s.TrackingPanelHeight);
+  RecordVideoPanel->setMinimumWidth(s.RecordVideoPanelWidth);
+  ChartPanel->setFixedSize(ChartWidth, s.ChartPanelHeight);
+  ResizedVideoPanel->setFixedHeight(s.ResizedVideoPanelHeight);
+  ResizedVLDSImageDisplay->setGeometry(0, 0, s.ResizedDisplayWidth, s.ResizedDisplayHeight);
+  for (int i = 0; i < CageSlots; ++i) {
+    if (i >= CagesShown) {
+      CagePanels[i]->setVisible(false);
+      continue;
+    }
+    CagePanels[i]->setVisible(true);
+    CageLabels[i]->setVisible(true);
+    const CageScale::TPanelRect r = CageScale::CagePanelRect(s, i);
+    CagePanels[i]->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    Resizes[i]->SetSize(s.VideoWidth, s.VideoHeight);
+    // Bottom-aligned in its panel.
+    CageDisplays[i]->setGeometry(0, r.Height - s.VideoHeight, s.VideoWidth, s.VideoHeight);
+    CageLabels[i]->move(10, 6);
+    StateLabels[i]->move(200, 6);
+    CageLabels[i]->setText(QString("Cage %1").arg(i + 1));
+    CageLabels[i]->adjustSize();
+  }
+}
+
+void TTrackForm::InitCage(int cage) {
+  if (cage < 0 || cage >= CageSlots)
+    return;
+  CurrentCage = cage;
+  setWindowTitle(QString("Kavolta: Cage %1").arg(cage + 1));
+  // The drawing fills its panel.
+  TrackingImage->setGeometry(ChartPanel->contentsRect());
+  ShowShapes();
+  RunState = RunControl::rsIdle;
+  Cages[cage].Tracking = false;
+  RefreshCageGrid(cage);
+  UpdateZoneGrid(cage, Cages[cage].ZoneCols, Cages[cage].ZoneRows);
+  Cages[cage].SetObjectCount(2);
+  SetCageScale(cage);
+  Cages[cage].FrameRate = 10;
+  Cages[cage].SetBlocks(2, 300);
+  const TTrackSettings settings = Config->Settings();
+  MotionCols = settings.MotionGridCols;
+  MotionRows = settings.MotionGridRows;
+  SizeMotionGrid(MotionCols, MotionRows);
+  SetRecordingTimer(600);
+}
+
+void TTrackForm::ShowShapes() {
+  for (QWidget *w : {static_cast<QWidget *>(Object1Panel), static_cast<QWidget *>(Object1Shape),
+                     static_cast<QWidget *>(Zone1Shape), static_cast<QWidget *>(Object2Shape),
+                     static_cast<QWidget *>(Zone2Shape)})
+    w->setVisible(true);
+}
+
+void TTrackForm::SizeMotionGrid(int cols, int rows) {
+  MotionSG->SetColCount(cols);
+  MotionSG->SetRowCount(rows);
+}
+
+void TTrackForm::RefreshCageGrid(int cage) {
+  if (cage < 0 || cage >= CageSlots)
+    return;
+  UpdateZoneGrid(cage, Cages[cage].ZoneCols, Cages[cage].ZoneRows);
+  SizeMotionGrid(MotionCols, MotionRows);
+}
+
+void TTrackForm::UpdateZoneGrid(int cage, int, int) {
+  BuildZoneGrid(cage);
+}
+
+void TTrackForm::BuildZoneGrid(int cage) {
+  if (cage < 0 || cage >= CageSlots)
+    return;
+  const TTrackSettings settings = Config->Settings();
+  CageScale::BuildDisplayZones(Cages[cage], settings.ZoneCols, settings.ZoneRows,
+                               ResizedVLDSImageDisplay->width(), ResizedVLDSImageDisplay->height());
+  DrawZones(cage);
+  BuildResultGrids();
+}
+
+void TTrackForm::DrawZones(int cage) {
+  if (cage < 0 || cage >= CageSlots)
+    return;
+  TCanvas *canvas = TrackingImage->Canvas();
+  const CageScale::TZoneDrawing d = CageScale::ZoneDrawing(Cages[cage]);
+  canvas->Pen().SetColor(clGreen);
+  canvas->Brush().SetColor(clWhite);
+  canvas->Rectangle(0, 0, d.Width, d.Height);
+  for (const CageScale::TZoneDrawing::TBox &b : d.Boxes) {
+    canvas->Rectangle(b.X1, b.Y1, b.X2, b.Y2);
+    canvas->TextOut(b.TextX, b.TextY, b.Text);
+  }
+  canvas->Pen().SetColor(clRed);
+  canvas->MoveTo(TrackingImage->width() / 2, TrackingImage->height() / 2);
+}
+
+void TTrackForm::DrawTrack(int cage) {
+  if (cage < 0 || cage >= CageSlots)
+    return;
+  // A cage that has not recorded yet has no track to draw.
+  const auto line = CageScale::TrackPolyline(Cages[cage]);
+  if (line.empty())
+    return;
+  TCanvas *canvas = TrackingImage->Canvas();
+  canvas->MoveTo(line[0].first, line[0].second);
+  for (size_t i = 1; i < line.size(); ++i)
+    canvas->LineTo(line[i].first, line[i].second);
+}
+
+void TTrackForm::SetCageScale(int cage) {
+  if (cage < 0 || cage >= CageSlots)
+    return;
+  const TTrackSettings settings = Config->Settings();
+  CageScale::SetCageScale(
+      Cages[cage], settings.ZoneCols, settings.ZoneRows, static_cast<float>(settings.CageWidth),
+      static_cast<float>(settings.CageHeight), TrackingImage->width(), TrackingImage->height());
+  TrackingImage->Canvas()->MoveTo(TrackingImage->width() / 2, TrackingImage->height() / 2);
+  LoadObjectShapes();
+}
+
+void TTrackForm::LoadObjectShapes() {
+  const TTrackSettings settings = Config->Settings();
+  const float px = Cages[0].PixelsPerCmX, py = Cages[0].PixelsPerCmY;
+  auto load = [px, py](const TTrackObjectSettings &o, TShape *object, TShape *zone,
+                       QFrame *marker) {
+    using CageScale::ToPixels;
+    object->resize(ToPixels(o.Width, px), ToPixels(o.Height, py));
+    zone->resize(ToPixels(o.ZoneWidth, px), ToPixels(o.ZoneHeight, py));
+    object->move(ToPixels(o.X, px), ToPixels(o.Y, py));
+    marker->move(ToPixels(o.X, px), ToPixels(o.Y, py));
+    if (o.ShapeIndex == 0) {
+      object->SetShape(stCircle);
+      zone->SetShape(stCircle);
+    } else if (o.ShapeIndex == 1) {
+      object->SetShape(stRectangle);
+      zone->SetShape(stRectangle);
+    }
+    zone->move(ToPixels(o.ZoneX, px), ToPixels(o.ZoneY, py));
+    object->Pen().SetColor(o.Colour);
+    object->Brush().SetColor(o.Colour);
+    zone->Pen().SetColor(o.Colour);
+    object->Brush().SetStyle(o.Occupied ? bsDiagCross : bsClear);
+  };
+  load(settings.Object1, Object1Shape, Zone1Shape, Object1Panel);
+  load(settings.Object2, Object2Shape, Zone2Shape, Object2Panel);
+  for (int c = 0; c < CageSlots; ++c)
+    SetObjectZones(c);
+}
+
+void TTrackForm::SetObjectZones(int cage) {
+  if (cage < 0 || cage >= CageSlots)
+    return;
+  const TTrackSettings settings = Config->Settings();
+  const TTrackObjectSettings &a = settings.Object1, &b = settings.Object2;
+  CageScale::SetObjectZones(Cages[cage], {a.ZoneWidth, a.ZoneHeight, a.ZoneX, a.ZoneY},
+                            {b.ZoneWidth, b.ZoneHeight, b.ZoneX, b.ZoneY});
+}
+
+void TTrackForm::CageComboBoxSelect() {
+  const int i = CageComboBox->currentIndex();
+  if (i == SelectedCage || i < 0 || i >= CageSlots)
+    return;
+  SelectedCage = i;
+  // The selected row of the data list follows the cage.
+  if (i + 1 < SumSG->RowCount())
+    SumSG->setCurrentIndex(SumSG->model()->index(
+        i + 1, SumSG->currentIndex().isValid() ? SumSG->currentIndex().column() : 0));
+  SelectCageView();
+}
+
+void TTrackForm::SelectCageView() {
+  if (SelectedCage < 0 || SelectedCage >= CageSlots)
+    return;
+  Crops[SelectedCage]->OutputPin.Connect(DetectVLResize->InputPin);
+  if (RunState != RunControl::rsPreview) {
+    DrawZones(SelectedCage);
+    DrawTrack(SelectedCage);
+  }
+}
+
+void TTrackForm::CropResizeOKButtonClick() {
+  for (int c = 0; c < CageSlots; ++c)
+    RefreshCageGrid(c);
+}
+
+void TTrackForm::SetZoneButtonClick() {
+  for (int c = 0; c < CageSlots; ++c)
+    BuildZoneGrid(c);
+}
+
+// ---- Preview, recording and playback ----
+
+void TTrackForm::StartPreview() {
+  RunState = RunControl::rsPreview;
+  const int cages = std::min(CageCount(), static_cast<int>(CageSlots));
+  for (int i = 0; i < cages; ++i)
+    StateLabels[i]->setText("Preview");
+}
+
+void TTrackForm::StartRecording() {
+  const int seconds = RunControl::TimerSeconds(RHourUpDown->Position(), RMinUpDown->Position(),
+                                               RSecUpDown->Position());
+  BuildResultGrids();
+  const int w = TrackingImage->width(), h = TrackingImage->height();
+  for (int c = 0; c < CageSlots; ++c) {
+    RunControl::ResetForRecording(Cages[c], seconds, w, h);
+    SetCageScale(c);
+    StateLabels[c]->setText("Rec");
+  }
+  BuildResultGrids();
+  RecButton->setEnabled(false);
+  setWindowTitle("Social Behavior");
+  RunState = RunControl::rsRecording;
+  Config->ApplyChamberGrid();
+  DrawZones(0);
+  if (TrackingTimer)
+    TrackingTimer->SetEnabled(true);
+}
+
+void TTrackForm::EndRun() {
+  const bool writing = std::any_of(Loggers.begin(), Loggers.end(),
+                                   [](TVLDSVideoLogger *l) { return l && l->GetEnabled(); });
+  const RunControl::TEndRunActions actions = RunControl::EndRunActions(RunState, writing);
+  if (actions.StopCapture) {
+    if (TrackingTimer)
+      TrackingTimer->SetEnabled(false);
+    RunState = RunControl::rsIdle;
+    for (int i = 0; i < CageSlots; ++i) {
+      Loggers[i]->Close();
+      Loggers[i]->SetEnabled(false);
+      StateLabels[i]->setText("Idle");
+    }
+    Config->StopCapture();
+  }
+  if (actions.StopPlayer) {
+    VLDSVideoPlayer->Stop();
+    StartButton->setEnabled(true);
+  }
+  PreviewButton->setEnabled(true);
+  RecButton->setEnabled(true);
+  RunState = RunControl::rsIdle;
+}
+
+void TTrackForm::StartPlayer() {
+  VLDSVideoPlayer->Start();
+}
+
+void TTrackForm::FileOpenBitBtnClick() {
+  TFileDialogOptions options;
+  options.FileName = OpenDialogFileName;
+  options.Filter = "AVI files|*.avi";
+  const auto chosen = Dialogs().OpenFile(options);
+  if (!chosen)
+    return;
+  OpenDialogFileName = *chosen;
+  VLDSVideoPlayer->OutputPin.Connect(PlayVLResize->InputPin);
+  PlayVLResize->OutputPin.Connect(PlayImage->InputPin);
+  VLDSVideoPlayer->SetFileName(OpenDialogFileName);
+  VLDSVideoPlayer->Open();
+  RunState = RunControl::rsFile;
+  StartButton->setEnabled(true);
+}
+
+void TTrackForm::CloseBitBtnClick() {
+  const RunControl::TCloseFileActions actions = RunControl::CloseFileActions(RunState);
+  if (actions.ClosePlayer)
+    VLDSVideoPlayer->Close();
+  RunState = actions.NextState;
+}
+
+void TTrackForm::StartButtonClick() {
+  PlayTrackingImage->Canvas()->MoveTo(PlayTrackingImage->width() / 2,
+                                      PlayTrackingImage->height() / 2);
+  StartButton->setEnabled(false);
+  StartPlayer();
+}
+
+void TTrackForm::StopButtonClick() {
+  EndRun();
+}
+
+void TTrackForm::PlayBitBtnClick() {
+  StartPlayer();
+}
+
+void TTrackForm::PauseBitBtnClick() {
+  VLDSVideoPlayer->Pause();
+}
+
+void TTrackForm::StopBitBtnClick() {
+  VLDSVideoPlayer->Stop();
+}
+
+void TTrackForm::FastForwardBitBtnClick() {
+  VLDSVideoPlayer->FrameStep(5);
+}
+
+void TTrackForm::BitBtn3Click() {
+  VLDSVideoPlayer->Resume();
+}
+
+void TTrackForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {
+  PageControl->setEnabled(true);
+}
+
+// A played file is only shown.
+void TTrackForm::VLDSVideoPlayerProgress(TVLDSVideoPlayer *, int64_t, int64_t, int64_t) {}
+
+void TTrackForm::SumSGMouseUp() {}
+
+void TTrackForm::ConfigButtonClick() {
+  Config->ShowConfig();
+}
+
+void TTrackForm::PreviewButtonClick() {
+  Config->BeginPreview();
+}
+
+void TTrackForm::RecButtonClick() {
+  Config->BeginRecording();
+}
+
+void TTrackForm::FormClose(TCloseAction &Action) {
+  Action = caFree;
+  Config->CloseConfig();
+}
+
+void TTrackForm::FormCloseQuery(bool &CanClose) {
+  const RunControl::TCloseQuestion q = RunControl::CloseQuestion(RunState);
+  CanClose = true;
+  if (q.Text.empty())
+    return;
+  if (Dialogs().MessageBox(q.Text, "Message") != mrOk) {
+    CanClose = false;
+    return;
+  }
+  if (q.StopRecording)
+    EndRun();
+  if (q.StopPlayer)
+    VLDSVideoPlayer->Stop();
 }

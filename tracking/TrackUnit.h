@@ -7,8 +7,10 @@
 #include "ui/Form.h"
 #include "video/VLCrop.h"
 #include "video/VLDSVideoLogger.h"
+#include "video/VLDSVideoPlayer.h"
 #include "video/VLGenericFilter.h"
 #include "video/VLGrayScale.h"
+#include "video/VLResize.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +28,9 @@ class QToolButton;
 class QWidget;
 class TAdvStringGrid;
 class TImage;
+class TShape;
+class TTimer;
+class TVLDSImageDisplay;
 class TUpDown;
 
 // The save dialog of the window: what it proposes and whether the user chose
@@ -67,8 +72,49 @@ public:
   void BuildResultGrids();
   void WriteCageTotals(int cage);
   void SetRecordingTimer(int seconds);
-  // Ends a recording that reached its length.
+
+  // Cage panels, zones, objects and drawing.
+  void LayoutCagePanels();
+  void InitCage(int cage);
+  void ShowShapes();
+  void SizeMotionGrid(int cols, int rows);
+  void RefreshCageGrid(int cage);
+  void UpdateZoneGrid(int cage, int cols, int rows);
+  void BuildZoneGrid(int cage);
+  void DrawZones(int cage);
+  void DrawTrack(int cage);
+  void SetCageScale(int cage);
+  void LoadObjectShapes();
+  void SetObjectZones(int cage);
+  void CageComboBoxSelect();
+  void SelectCageView();
+  void CropResizeOKButtonClick();
+  void SetZoneButtonClick();
+
+  // Preview, recording and playback.
+  void StartPreview();
+  void StartRecording();
+  // Ends preview, recording or playback; the window is idle after it.
   void EndRun();
+  void StartPlayer();
+  void FileOpenBitBtnClick();
+  void CloseBitBtnClick();
+  void StartButtonClick();
+  void StopButtonClick();
+  void PlayBitBtnClick();
+  void PauseBitBtnClick();
+  void StopBitBtnClick();
+  void FastForwardBitBtnClick();
+  void BitBtn3Click();
+  void VLDSVideoPlayerStop(TVLDSVideoPlayer *Sender);
+  void VLDSVideoPlayerProgress(TVLDSVideoPlayer *Sender, int64_t StartFrame, int64_t EndFrame,
+                               int64_t CurrentFrame);
+  void SumSGMouseUp();
+  void ConfigButtonClick();
+  void PreviewButtonClick();
+  void RecButtonClick();
+  void FormClose(TCloseAction &Action);
+  void FormCloseQuery(bool &CanClose);
 
   void FileSaveBitBtnClick();
   void CopyBitBtnClick();
@@ -115,6 +161,22 @@ public:
   // The video logger of each cage; its progress advances the cage by a frame.
   std::array<TVLDSVideoLogger *, CageSlots> Loggers{};
   int RunState = 0;
+  int CurrentCage = 0;
+  int CagesShown = 0;
+  int SelectedCage = 0;
+  int LayoutMode = 2;
+
+  std::array<QFrame *, CageSlots> CagePanels{};
+  std::array<QLabel *, CageSlots> CageLabels{};
+  std::array<QLabel *, CageSlots> StateLabels{};
+  std::array<TVLDSImageDisplay *, CageSlots> CageDisplays{};
+  std::array<TVLResize *, CageSlots> Resizes{};
+  // The enlarged view of the selected cage and the played file's chain; the
+  // played file is only shown, its detector measures nothing.
+  TVLResize *DetectVLResize = nullptr;
+  TVLDSVideoPlayer *VLDSVideoPlayer = nullptr;
+  TVLResize *PlayVLResize = nullptr;
+  TVLMotionDetect *VLMotionDetect = nullptr;
 
   // Controls.
   QWidget *ClientPanel;
@@ -145,19 +207,34 @@ public:
   QFrame *Panel5;
   QComboBox *CageComboBox;
   QFrame *ResizedVideoPanel;
+  TVLDSImageDisplay *ResizedVLDSImageDisplay;
   QFrame *SubjectPanel;
+  QFrame *Object1Panel;
+  QFrame *Object2Panel;
   QFrame *ChartPanel;
   TImage *TrackingImage;
+  TShape *Zone1Shape;
+  TShape *Zone2Shape;
+  TShape *Object1Shape;
+  TShape *Object2Shape;
   TAdvStringGrid *MotionSG;
   QFrame *Panel4;
   QLabel *FrameLabel;
   QLabel *SecondsLabel;
+  QToolButton *PlayBitBtn;
+  QToolButton *FastForwardBitBtn;
+  QToolButton *PauseBitBtn;
+  QToolButton *StopBitBtn;
+  QToolButton *BitBtn3;
   QWidget *RecordVideoPanel;
   QFrame *TrackingPanel;
   QLabel *Panel7;
   TAdvStringGrid *SumSG;
   QWidget *DataTabSheet;
   QFrame *ConfigPanel;
+  QLabel *OriginalVideoPanel;
+  TVLDSImageDisplay *PlayImage;
+  TImage *PlayTrackingImage;
   QWidget *DataPanel;
   QLabel *Panel10;
   TAdvStringGrid *DataSG;
@@ -165,6 +242,8 @@ public:
   QAction *CopyDatatoClipboard1;
   QAction *CopyListtoClipboard1;
   TTrackSaveDialog SaveDialog;
+  // The file chosen by "Open file".
+  std::string OpenDialogFileName;
 
 private:
   void BuildToolPanel();
@@ -179,6 +258,11 @@ private:
   std::array<std::unique_ptr<TVLGenericFilter>, CageSlots> FilterComponents;
   std::array<std::unique_ptr<TVLMotionDetect>, CageSlots> DetectorComponents;
   std::array<std::unique_ptr<TVLDSVideoLogger>, CageSlots> LoggerComponents;
+  std::array<std::unique_ptr<TVLResize>, CageSlots> ResizeComponents;
+  std::unique_ptr<TVLResize> DetectResizeComponent;
+  std::unique_ptr<TVLDSVideoPlayer> PlayerComponent;
+  std::unique_ptr<TVLResize> PlayResizeComponent;
+  std::unique_ptr<TVLMotionDetect> PlayDetectorComponent;
   std::array<std::unique_ptr<TMotionDetectCells>, CageSlots> DetectorCells;
   std::array<const TMotionCells *, CageSlots> CageCells{};
   TDefaultTrackConfig DefaultConfig;
@@ -187,3 +271,7 @@ private:
 
 // The window opened last by "Mouse".
 extern TTrackForm *TrackForm;
+
+// The timer form's Timer, switched on while the window records and off when
+// it stops. The application frame, which owns the timer form, sets it.
+extern TTimer *TrackingTimer;
