@@ -116,6 +116,7 @@ void TMainForm::Rat1Click(QObject *) {
   // Every "Rat" opens one more window; the reference names the newest.
   SocialBehaviorForm = new TSocialBehaviorForm();
   AddMDIChild(SocialBehaviorForm);
+  SocialBehaviorForm->SetDefaultConfiguration();
 }
 
 void TMainForm::Mouse1Click(QObject *) {

@@ -135,6 +135,8 @@ void TSocialBehaviorForm::StartRecording() {
   const std::size_t points = static_cast<std::size_t>(std::max(Data.Duration * Data.FrameRate, 0));
   Data.RawTrack.resize(points);
   Data.SmoothedTrack.resize(points);
+  ApplyCropResize();
+  BuildZoneGrid();
   BuildResultGrids();
   Data.ResetStatistics();
   setWindowTitle(QString::fromStdString("Social Behavior - " + SaveDialog.FileName));
@@ -160,6 +162,7 @@ void TSocialBehaviorForm::StartAnalysis() {
   StillTime = 0;
   DrawRunZoneGrid();
   Data.ResetStatistics();
+  SetObjectZones();
   LinkPlayerAtPlay();
   VLDSVideoPlayer->Start();
 }
