@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -254,7 +255,9 @@ void TSocialBehaviorForm::TimerResetButtonClick(QObject *) {
   SetRecordingTimer(0);
 }
 
-void TSocialBehaviorForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {}
+void TSocialBehaviorForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {
+  PageControl->setEnabled(true);
+}
 
 void TSocialBehaviorForm::FormCloseQuery(QObject *, bool &CanClose) {
   if (RunState == 2) {
