@@ -2,6 +2,8 @@
 
 #include "app/TimerUnit.h"
 #include "social/SocialBehaviorUnit.h"
+#include "tracking/TrackUnit.h"
+#include "tracking/VideoConfigUnit.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -11,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 TMainForm *MainForm = nullptr;
 
@@ -120,8 +123,16 @@ void TMainForm::Rat1Click(QObject *) {
 }
 
 void TMainForm::Mouse1Click(QObject *) {
-  // Opens the tracking window and its configuration window, which join the
-  // program in their own library; a second "Mouse" opens a further pair.
+  // Opens the tracking window, then its configuration window; a second
+  // "Mouse" opens a further pair and the references name the newest.
+  TrackForm = new TTrackForm();
+  AddMDIChild(TrackForm);
+  auto *config = new TVideoConfigForm();
+  VideoConfigForm = config;
+  QPointer<TMainForm> frame(this);
+  config->IsTrackingWindowOpen = [frame] { return frame && frame->TrackingWindowOpen; };
+  // A top-level window of its own: it goes with the frame that opened it.
+  connect(this, &QObject::destroyed, config, [config] { delete config; });
   TrackingWindowOpen = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tracking/ConfigCells.h"
 #include "tracking/ConfigDefaults.h"
+#include "tracking/ConfigTrackFormSide.h"
 #include "tracking/VideoFileNames.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
@@ -65,10 +66,6 @@ public:
   void EndRun() override {}
 };
 
-std::unique_ptr<TConfigTrackSide> MakeDefaultTrackSide() {
-  return std::make_unique<TNoTrackSide>();
-}
-
 TUpDown *AddSetting(QGridLayout *grid, int row, int col, const char *caption, int min, int max,
                     int position) {
   auto *parent = grid->parentWidget();
@@ -85,11 +82,14 @@ void SetRegion(TVLCrop *crop, const CageLayout::TPixelRect &r) {
 
 } // namespace
 
-TVideoConfigForm::TVideoConfigForm(QWidget *owner)
-    : TVideoConfigForm(MakeDefaultTrackSide(), owner) {}
+TVideoConfigForm::TVideoConfigForm(QWidget *owner) : TVideoConfigForm(nullptr, owner) {}
 
 TVideoConfigForm::TVideoConfigForm(std::unique_ptr<TConfigTrackSide> trackSide, QWidget *owner)
-    : TForm(owner), Track(trackSide ? std::move(trackSide) : MakeDefaultTrackSide()) {
+    : TForm(owner), Track(std::move(trackSide)) {
+  if (!Track)
+    Track = MakeTrackFormSide(*this);
+  if (!Track)
+    Track = std::make_unique<TNoTrackSide>();
   setObjectName("VideoConfigForm");
   // A window of its own beside the frame, always over the others.
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);

@@ -40,10 +40,10 @@ public:
   using CageSlot = CageLayout::TCageSlot;
   static constexpr int CageSlots = CageLayout::CageSlots;
 
-  // Drives the tracking window opened last by "Mouse" (none yet: a side
-  // that does nothing).
+  // Drives the tracking window opened last by "Mouse" (with none, the
+  // window works on its own controls and camera chain).
   explicit TVideoConfigForm(QWidget *owner = nullptr);
-  // Drives the given tracking-window side.
+  // Drives the given tracking-window side (null: as above).
   explicit TVideoConfigForm(std::unique_ptr<TConfigTrackSide> trackSide, QWidget *owner = nullptr);
   ~TVideoConfigForm() override;
 
