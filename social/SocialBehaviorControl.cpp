@@ -1,6 +1,5 @@
 #include "social/SocialBehaviorUnit.h"
 
-#include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -74,10 +73,6 @@ void TSocialBehaviorForm::CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *M
     player->addWidget(b);
   player->addStretch();
   Middle->addLayout(player);
-
-  // The motion values as text, for inspection only; never shown.
-  MotionSG = new TAdvStringGrid(ChartPanel, 20, 10);
-  MotionSG->hide();
 
   OpenDialog.Filter = "AVI files|*.avi";
   SaveDialog.Filter = "AVI Files|*.avi";
@@ -173,9 +168,11 @@ void TSocialBehaviorForm::FileOpenBitBtnClick(QObject *) {
   if (!name)
     return;
   OpenDialog.FileName = *name;
-  LinkPlayerAtOpen();
   VLDSVideoPlayer->SetFileName(*name);
   VLDSVideoPlayer->Open();
+  // Routed only once the file has opened, so a file that cannot be read
+  // leaves a running camera on the displays.
+  LinkPlayerAtOpen();
   const int64_t frames = std::max<int64_t>(VLDSVideoPlayer->GetFramesCount(), 0);
   RunState = 2;
   Data.RawTrack.resize(static_cast<std::size_t>(frames));

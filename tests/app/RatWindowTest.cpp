@@ -30,6 +30,12 @@ TEST(RatWindowTest, EachRatOpensOneMoreMaximisedSocialWindow) {
   EXPECT_TRUE(children[1]->isMaximized());
   EXPECT_EQ(children[1]->windowTitle(), "Social Behavior");
   EXPECT_EQ(SocialBehaviorTimer, timers.Timer);
+  // Each window runs its default set-up at once.
+  EXPECT_EQ(second->RunState, 0);
+  EXPECT_EQ(second->Data.FrameRate, 10);
+  EXPECT_EQ(second->Data.ZoneCount, 3);
+  EXPECT_EQ(second->Data.BlockCount, 2);
+  EXPECT_EQ(second->Data.ObjectCount, 2);
 
   // Closing an idle window frees it; the other stays.
   EXPECT_TRUE(children[0]->close());

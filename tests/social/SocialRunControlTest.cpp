@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ class SocialRunControlTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Form = new TSocialBehaviorForm;
-    SetUpDefaultArena(Form->Data);
+    Form->SetDefaultConfiguration();
     Timer = std::make_unique<TTimer>(nullptr, 200);
     SocialBehaviorTimer = Timer.get();
   }
@@ -101,9 +102,11 @@ std::vector<double> TrackErrors(const TSocialBehaviorForm &form, int steps) {
 
 TEST_F(SocialRunControlTest, ActiveGridsAnalysisOfTheArenaVideoFollowsTheAnimal) {
   const std::string file = WriteArenaVideo(Dir, 50);
+  Form->PageControl->setEnabled(false);
 
   Analyse(file, 25);
 
+  EXPECT_TRUE(Form->PageControl->isEnabled()); // the player's stop event
   EXPECT_EQ(Form->RunState, 2);
   EXPECT_EQ(Form->StepCount, 25);
   EXPECT_FALSE(Form->FirstFrame);
@@ -296,7 +299,8 @@ std::unique_ptr<TVLFrameSource> ArenaCamera(int frames) {
 
 TEST_F(SocialRunControlTest, RecRecordsTheCroppedCameraImageIntoTheChosenFile) {
   const std::string file = TempPath(Dir, "rat.avi");
-  Form->VLCrop->SetRegion(45, 72, 240, 120);
+  // The crop is applied from its spinners at every Rec.
+  Form->VLCrop->SetRegion(0, 0, 320, 240);
   Form->VLDSCapture->SetFrameSource(ArenaCamera(20));
   Dialogs.AnswerSaveFile(file);
 
@@ -386,4 +390,28 @@ TEST_F(SocialRunControlTest, ACameraThatCannotOpenIsReported) {
   EXPECT_EQ(Form->RunState, 1);
   ASSERT_EQ(Dialogs.Errors().size(), 1u);
   EXPECT_NE(Dialogs.Errors()[0].find("no camera here"), std::string::npos);
+}
+
+TEST_F(SocialRunControlTest, PlayingAgainStartsAfreshFromTheFirstFrame) {
+  Analyse(WriteArenaVideo(Dir, 30), 15);
+  const int firstRunTime = Form->Data.Totals.Time;
+
+  // The object zones were taken from the object page at the first Play;
+  // the second Play takes them again.
+  EXPECT_NEAR(Form->Data.ObjectZones[0].Circle.x, 20 * 8.0 / 3.0, 1e-9);
+  Form->O1ZoneXUpDown->SetPosition(30);
+  Form->DataSG->Cells().SetCell(6, 1, "old");
+  Form->PlayBitBtn->click();
+  EXPECT_NEAR(Form->Data.ObjectZones[0].Circle.x, 30 * 8.0 / 3.0, 1e-9);
+  EXPECT_EQ(Form->DataSG->Cells().Cell(6, 1), ""); // fresh statistics
+  EXPECT_EQ(Form->StepCount, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Form->StepCount >= 15; }));
+  ASSERT_TRUE(PumpUntil([&] { return !Form->VLDSVideoPlayer->IsPlaying(); }));
+  PumpFor(100);
+
+  EXPECT_EQ(Form->Data.Totals.Time, firstRunTime);
+  // The first frame of the new run is not compared with the last frame of
+  // the old one, which would show motion where the animal stood at the end.
+  const std::vector<double> errors = TrackErrors(*Form, 15);
+  EXPECT_LT(errors.back(), 40.0) << ::testing::PrintToString(errors);
 }
