@@ -80,55 +80,6 @@ private:
   TVideoConfigForm &Form;
 };
 
-// Parts of the tracking window that arrive with its cage panels, zones and
-// run control are used as soon as they exist; until then the calls do what
-// the window has.
-template <class T> void LayoutPanels(T &t, int mode) {
-  if constexpr (requires { t.LayoutMode = mode; })
-    t.LayoutMode = mode;
-  if constexpr (requires { t.LayoutCagePanels(); })
-    t.LayoutCagePanels();
-}
-
-template <class T> void ShowPanel(T &t, int cage, bool visible) {
-  if constexpr (requires { t.CagePanels[cage]->setVisible(visible); })
-    if (t.CagePanels[cage])
-      t.CagePanels[cage]->setVisible(visible);
-}
-
-template <class T> void Caption(T &t, int cage, const std::string &caption) {
-  if constexpr (requires { t.CageLabels[cage]->setText(QString()); })
-    if (t.CageLabels[cage])
-      t.CageLabels[cage]->setText(QString::fromStdString(caption));
-}
-
-template <class T> void Init(T &t, int cage) {
-  if constexpr (requires { t.InitCage(cage); })
-    t.InitCage(cage);
-}
-
-template <class T> void UpdateGrid(T &t, int cage, int cols, int rows) {
-  if constexpr (requires { t.UpdateZoneGrid(cage, cols, rows); })
-    t.UpdateZoneGrid(cage, cols, rows);
-}
-
-template <class T> TVLResize *ResizeOf(T &t, int cage) {
-  if constexpr (requires { static_cast<TVLResize *>(t.Resizes[cage]); })
-    return t.Resizes[cage];
-  else
-    return nullptr;
-}
-
-template <class T> void Preview(T &t) {
-  if constexpr (requires { t.StartPreview(); })
-    t.StartPreview();
-}
-
-template <class T> void Record(T &t) {
-  if constexpr (requires { t.StartRecording(); })
-    t.StartRecording();
-}
-
 class TTrackFormSide : public TConfigTrackSide {
 public:
   TTrackFormSide(TTrackForm *track, TVideoConfigForm &config) : Track(track), Link(config) {
@@ -140,16 +91,20 @@ public:
   }
 
   void LayoutCagePanels(int layoutMode) override {
-    if (Track)
-      LayoutPanels(*Track, layoutMode);
+    if (Track) {
+      Track->LayoutMode = layoutMode;
+      Track->LayoutCagePanels();
+    }
   }
   void ShowCagePanel(int cage, bool visible) override {
     if (Track)
-      ShowPanel(*Track, cage, visible);
+      if (Track->CagePanels[cage])
+        Track->CagePanels[cage]->setVisible(visible);
   }
   void SetCageCaption(int cage, const std::string &caption) override {
     if (Track)
-      Caption(*Track, cage, caption);
+      if (Track->CageLabels[cage])
+        Track->CageLabels[cage]->setText(QString::fromStdString(caption));
   }
   void SetCageList(const std::vector<std::string> &items, int itemIndex) override {
     if (!Track || !Track->CageComboBox)
@@ -161,11 +116,11 @@ public:
   }
   void InitCage(int cage) override {
     if (Track)
-      Init(*Track, cage);
+      Track->InitCage(cage);
   }
   void UpdateZoneGrid(int cage, int cols, int rows) override {
     if (Track)
-      UpdateGrid(*Track, cage, cols, rows);
+      Track->UpdateZoneGrid(cage, cols, rows);
   }
   void SetMotionGrid(int cols, int rows) override {
     if (!Track)
@@ -178,7 +133,7 @@ public:
       Track->Cages[cage].SetZoneGrid(cols, rows);
   }
   TVLCrop *Crop(int cage) override { return Track ? Track->Crops[cage] : nullptr; }
-  TVLResize *Resize(int cage) override { return Track ? ResizeOf(*Track, cage) : nullptr; }
+  TVLResize *Resize(int cage) override { return Track ? Track->Resizes[cage] : nullptr; }
   TVLDSVideoLogger *Logger(int cage) override { return Track ? Track->Loggers[cage] : nullptr; }
   TOWSinkPin *GrayScaleInput() override {
     return Track && Track->VLGrayScale ? &Track->VLGrayScale->InputPin : nullptr;
@@ -189,11 +144,11 @@ public:
   }
   void StartPreview() override {
     if (Track)
-      Preview(*Track);
+      Track->StartPreview();
   }
   void StartRecording() override {
     if (Track)
-      Record(*Track);
+      Track->StartRecording();
   }
   void EndRun() override {
     if (Track)
