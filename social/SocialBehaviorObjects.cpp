@@ -3,6 +3,7 @@
 // the measured object zones taken from the page when an analysis starts.
 
 #include "social/SocialBehaviorUnit.h"
+#include "social/SocialSpinner.h"
 
 #include "social/NovelObjects.h"
 #include "ui/AdvStringGrid.h"
@@ -29,14 +30,6 @@
 #include <functional>
 
 namespace {
-TUpDown *Spinner(QWidget *parent, const char *name, const char *editName, int min, int max,
-                 int position) {
-  auto *upDown = new TUpDown(parent, min, max, position);
-  upDown->setObjectName(name);
-  upDown->Edit()->setObjectName(editName);
-  upDown->setFixedWidth(64);
-  return upDown;
-}
 
 // Runs a handler when the mouse button is released over a widget, after the
 // widget has taken the release itself.

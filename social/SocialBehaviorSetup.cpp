@@ -3,6 +3,7 @@
 // gives, and the zone grid drawn over the resized view.
 
 #include "social/SocialBehaviorUnit.h"
+#include "social/SocialSpinner.h"
 
 #include "social/ArenaGeometry.h"
 #include "ui/AdvStringGrid.h"
@@ -32,16 +33,6 @@ namespace {
 // The capture component names the audio device it records with; the window
 // selects none, so the component's default name shows.
 const char *const CaptureAudioDeviceName = "Default";
-
-// An up-down spinner named as the window names it, its edit box named too.
-TUpDown *Spinner(QWidget *parent, const char *name, const char *editName, int min, int max,
-                 int position) {
-  auto *upDown = new TUpDown(parent, min, max, position);
-  upDown->setObjectName(name);
-  upDown->Edit()->setObjectName(editName);
-  upDown->setFixedWidth(64);
-  return upDown;
-}
 
 QPushButton *Button(QWidget *parent, const char *name, const char *caption) {
   auto *button = new QPushButton(caption, parent);

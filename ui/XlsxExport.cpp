@@ -1,6 +1,7 @@
 #include "ui/XlsxExport.h"
 
 #include "ui/Exception.h"
+#include "ui/PlainNumber.h"
 
 #include <xlsxwriter.h>
 
@@ -11,19 +12,7 @@
 #include <system_error>
 
 std::optional<double> CellNumber(const std::string &text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return std::nullopt;
-  const auto last = text.find_last_not_of(" \t");
-  const char *begin = text.data() + first;
-  const char *end = text.data() + last + 1;
-  if (*begin == '+')
-    ++begin;
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value))
-    return std::nullopt;
-  return value;
+  return PlainNumber(text);
 }
 
 namespace {
