@@ -40,9 +40,7 @@ bool TAviReader::IsOpen() const {
 }
 
 void TAviReader::Fail(const std::string &What, int Code) {
-  std::string Message = What + " \"" + Name + "\"";
-  if (Code != 0)
-    Message += ": " + FFmpegErrorText(Code);
+  const std::string Message = FFmpegFileErrorMessage(What, Name, Code);
   Release();
   throw std::runtime_error(Message);
 }

@@ -37,9 +37,7 @@ bool TAviWriter::IsOpen() const {
 }
 
 void TAviWriter::Fail(const std::string &What, int Code) {
-  std::string Message = What + " \"" + Name + "\"";
-  if (Code != 0)
-    Message += ": " + FFmpegErrorText(Code);
+  const std::string Message = FFmpegFileErrorMessage(What, Name, Code);
   throw std::runtime_error(Message);
 }
 

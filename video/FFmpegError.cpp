@@ -14,6 +14,13 @@ std::string FFmpegErrorText(int Code) {
   return Text;
 }
 
+std::string FFmpegFileErrorMessage(const std::string &What, const std::string &FileName, int Code) {
+  std::string Message = What + " \"" + FileName + "\"";
+  if (Code != 0)
+    Message += ": " + FFmpegErrorText(Code);
+  return Message;
+}
+
 void FFmpegQuietLog() {
   static std::once_flag Once;
   std::call_once(Once, [] { av_log_set_level(AV_LOG_ERROR); });
