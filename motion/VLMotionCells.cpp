@@ -75,23 +75,36 @@ uint32_t CellValue(int64_t Count, int64_t Area, TVLMotionCountMode Mode) {
 }
 
 // D = |A - B| over rows [Top, Bottom), adding 1 to ColCount[x] for every
-// difference of Threshold or more. Whole rows at a time keep the loop long
-// enough to vectorise, whatever the cell width.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void DifferenceRows(const uint8_t *A, const uint8_t *B, uint8_t *D, int Stride, int W, int Top,
-                    int Bottom, uint8_t Threshold, uint16_t *__restrict ColCount) {
+// difference of Threshold or more; without D only the counts are made.
+// Whole rows at a time keep the loop long enough to vectorise, whatever the
+// cell width.
+template <bool KeepDifference>
+[[gnu::always_inline]] inline void DifferenceRowsOf(const uint8_t *A, const uint8_t *B, uint8_t *D,
+                                                    int Stride, int W, int Top, int Bottom,
+                                                    uint8_t Threshold,
+                                                    uint16_t *__restrict ColCount) {
   for (int y = Top; y < Bottom; ++y) {
     const uint8_t *__restrict a = A + ptrdiff_t(y) * Stride;
     const uint8_t *__restrict b = B + ptrdiff_t(y) * Stride;
-    uint8_t *__restrict d = D + ptrdiff_t(y) * Stride;
+    uint8_t *__restrict d = KeepDifference ? D + ptrdiff_t(y) * Stride : nullptr;
     for (int x = 0; x < W; ++x) {
       const uint8_t v = uint8_t(a[x] > b[x] ? a[x] - b[x] : b[x] - a[x]);
-      d[x] = v;
+      if constexpr (KeepDifference)
+        d[x] = v;
       ColCount[x] = uint16_t(ColCount[x] + (v >= Threshold ? 1 : 0));
     }
   }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#endif
+void DifferenceRows(const uint8_t *A, const uint8_t *B, uint8_t *D, int Stride, int W, int Top,
+                    int Bottom, uint8_t Threshold, uint16_t *ColCount) {
+  if (D)
+    DifferenceRowsOf<true>(A, B, D, Stride, W, Top, Bottom, Threshold, ColCount);
+  else
+    DifferenceRowsOf<false>(A, B, D, Stride, W, Top, Bottom, Threshold, ColCount);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ void VLComputeCellValues(const uint8_t *D, int Stride, int W, int H, uint32_t Ro
 
 // The difference image and the cell values in one pass: D = |A - B| (all
 // three with the same stride) and Values as VLComputeCellValues gives them
-// for D.
+// for D. With D null only the values are made.
 void VLDifferenceCellValues(const uint8_t *A, const uint8_t *B, uint8_t *D, int Stride, int W,
                             int H, uint32_t Rows, uint32_t Cols, uint8_t Threshold,
                             TVLMotionCountMode Mode, std::vector<uint32_t> &Values);

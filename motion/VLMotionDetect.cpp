@@ -255,14 +255,20 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
     return;
   }
 
+  // The difference image is only formed when something is linked to
+  // receive it; the cell values do not need it kept.
+  const bool SendDifference = FMotionImageOutputPin->IsConnected();
   TVLImageBuffer Difference;
-  if (SpareDifference.GetWidth() == W && SpareDifference.GetHeight() == H)
-    Difference = std::move(SpareDifference);
-  else
-    Difference = TVLImageBuffer(W, H, vfGrayScale);
+  if (SendDifference) {
+    if (SpareDifference.GetWidth() == W && SpareDifference.GetHeight() == H)
+      Difference = std::move(SpareDifference);
+    else
+      Difference = TVLImageBuffer(W, H, vfGrayScale);
+  }
   const uint32_t Rows = FMotionGrid->Rows(), Cols = FMotionGrid->Cols();
-  VLDifferenceCellValues(Frame.Read(), PreviousFrame.Read(), Difference.Write(), W, W, H, Rows,
-                         Cols, uint8_t(DifferenceThreshold & 0xFF), FCountMode.load(), CellValues);
+  VLDifferenceCellValues(Frame.Read(), PreviousFrame.Read(),
+                         SendDifference ? Difference.Write() : nullptr, W, W, H, Rows, Cols,
+                         uint8_t(DifferenceThreshold & 0xFF), FCountMode.load(), CellValues);
   const TVLLargestCell Largest = VLFindLargestCell(CellValues, CellLevels, Cols);
 
   if (FMotionOutputPin->IsConnected()) {
@@ -277,8 +283,10 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
       OnMotionDetect(this, int32_t(Largest.Max), Cell);
     }
   }
-  FMotionImageOutputPin->SubmitBuffer(Difference);
-  SpareDifference = std::move(Difference);
+  if (SendDifference) {
+    FMotionImageOutputPin->SubmitBuffer(Difference);
+    SpareDifference = std::move(Difference);
+  }
   SpareFrame = std::move(PreviousFrame);
   PreviousFrame = std::move(Frame);
 }

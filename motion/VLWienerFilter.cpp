@@ -130,158 +130,200 @@ void FilterChannel(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, i
                          });
 }
 
-// Gray frames with masks of up to 181 pixels (the program's 4 x 4 among
-// them): every sum and n * n * variance fits a 32-bit integer exactly, so
-// the loops run on 32-bit lanes and vectorise. MW is the mask width when it
-// is known at compile time (0 otherwise), which lets the window sums unroll.
-constexpr int FastMaskLimit = 181;
+// Gray frames with masks of up to 128 pixels (the program's 4 x 4 among
+// them): a window's sum fits 16 bits and its n * n * variance 32 bits, so
+// the loops run on narrow whole-number lanes and vectorise. MW and MH are
+// the mask's width and height when known at compile time (0 otherwise),
+// which lets the window sums unroll.
+constexpr int FastMaskLimit = 128;
+
+// Rows are worked in blocks of a fixed number of pixels, so that every
+// block is whole vectors and no pixel falls to a one-at-a-time remainder.
+constexpr int Block = 64;
 
 #define VL_INLINE [[gnu::always_inline]] inline
+// A block body must be inlined too: left out of line it would be built for
+// the plain processor, not for the one its caller was built for.
+#define VL_LAMBDA_INLINE __attribute__((always_inline))
 
-// Column sums of values and squares over the mask's rows for the region's
-// first row, or moved down by one row.
-VL_INLINE void StartColumns(const uint8_t *Origin, int SrcStep, int Wide, int MaskH,
-                            int32_t *__restrict ColSum, int32_t *__restrict ColSquares) {
-  std::fill(ColSum, ColSum + Wide, 0);
-  std::fill(ColSquares, ColSquares + Wide, 0);
-  for (int k = 0; k < MaskH; ++k) {
-    const uint8_t *__restrict Line = Origin + ptrdiff_t(k) * SrcStep;
-    for (int x = 0; x < Wide; ++x) {
-      const int32_t v = Line[x];
-      ColSum[x] += v;
-      ColSquares[x] += v * v;
-    }
+// Masks that keep a block's elements: Keep(Skip)[i] is all ones from i =
+// Skip on and 0 before.
+struct TKeepMasks {
+  int16_t Mask[2 * Block] = {};
+  constexpr TKeepMasks() {
+    for (int i = Block; i < 2 * Block; ++i)
+      Mask[i] = -1;
   }
+  const int16_t *Keep(int Skip) const { return Mask + Block - Skip; }
+};
+constexpr TKeepMasks KeepMasks;
+
+// Runs Body(From, Keep) over Count >= Block elements, Block at a time. The
+// last block is moved back to end at Count; Keep masks off the elements it
+// shares with the block before, which a body that adds must leave alone.
+// (Masks rather than a shorter loop keep the last block in whole vectors.)
+template <typename TBody>
+VL_INLINE void ForEachBlock(int Count, TBody Body) {
+  int From = 0;
+  for (; From + Block <= Count; From += Block)
+    Body(From, KeepMasks.Keep(0));
+  if (From < Count)
+    Body(Count - Block, KeepMasks.Keep(From - (Count - Block)));
 }
 
-VL_INLINE void MoveColumnsDown(const uint8_t *__restrict Leaving,
-                               const uint8_t *__restrict Entering, int Wide,
-                               int32_t *__restrict ColSum, int32_t *__restrict ColSquares) {
-  for (int x = 0; x < Wide; ++x) {
-    const int32_t o = Leaving[x], i = Entering[x];
-    ColSum[x] += i - o;
-    ColSquares[x] += (i - o) * (i + o);
-  }
+// The work arrays of the gray filter, carved from the channel scratch: the
+// column sums of values and squares over the mask's rows, and how many
+// windows cover each column.
+struct TGrayScratch {
+  int16_t *ColSum;
+  int32_t *ColSquares;
+  int16_t *Weights;
+};
+
+TGrayScratch GrayScratch(const TScratch &s, int Wide) {
+  TGrayScratch g;
+  g.ColSum = reinterpret_cast<int16_t *>(s.ColSum);
+  g.Weights = g.ColSum + Wide;
+  g.ColSquares = reinterpret_cast<int32_t *>(s.ColSquares);
+  return g;
 }
 
-template <int MW, int MH>
-VL_INLINE int64_t RowVarianceTotal(const int32_t *__restrict ColSum,
-                                   const int32_t *__restrict ColSquares, int RoiW, int MaskW,
-                                   int32_t n, int Chunk) {
-  const int Width = MW ? MW : MaskW;
-  const int32_t N = MW && MH ? MW * MH : n;
+// Adds row Entering to the column sums (and, with Squares, to the column
+// sums of squares); with Moving, row Leaving leaves them at the same time.
+// With Weighted, returns the entering row's squares weighted by the number
+// of windows across that cover each pixel.
+template <bool Squares, bool Moving, bool Weighted>
+VL_INLINE int64_t EnterRow(const uint8_t *__restrict Entering, const uint8_t *__restrict Leaving,
+                           int Wide, const TGrayScratch &g) {
+  int16_t *__restrict ColSum = g.ColSum;
+  int32_t *__restrict ColSquares = g.ColSquares;
+  const int16_t *__restrict Weights = g.Weights;
   int64_t Total = 0;
-  // n * n * variance is at most n * n * 16256, so Chunk of them fit a
-  // 32-bit sum, which keeps the lanes 32 bits wide.
-  for (int From = 0; From < RoiW; From += Chunk) {
-    const int To = std::min(RoiW, From + Chunk);
+  ForEachBlock(Wide, [&](int From, const int16_t *__restrict Keep) VL_LAMBDA_INLINE {
+    // A weight times a square is at most 128 * 65025, so a block's sum fits
+    // 32 bits.
     int32_t Part = 0;
-    for (int x = From; x < To; ++x) {
-      int32_t S = 0, Q = 0;
-      for (int k = 0; k < Width; ++k) {
-        S += ColSum[x + k];
-        Q += ColSquares[x + k];
-      }
-      Part += N * Q - S * S;
+    #pragma GCC ivdep
+    for (int i = 0; i < Block; ++i) {
+      const int X = From + i;
+      const int16_t In = int16_t(Entering[X] & Keep[i]);
+      const int16_t Out = Moving ? int16_t(Leaving[X] & Keep[i]) : 0;
+      ColSum[X] = int16_t(ColSum[X] + (In - Out));
+      if constexpr (Squares)
+        ColSquares[X] += (int32_t(In) - Out) * (int32_t(In) + Out);
+      if constexpr (Weighted)
+        Part += int32_t(In) * int32_t(int16_t(Weights[X] * In));
     }
     Total += Part;
-  }
+  });
   return Total;
 }
 
+// The column sums of values and squares over the mask's rows for the
+// region's first row.
+VL_INLINE void StartColumns(const uint8_t *Origin, int SrcStep, int Wide, int MaskH,
+                            const TGrayScratch &g) {
+  std::fill(g.ColSum, g.ColSum + Wide, int16_t(0));
+  std::fill(g.ColSquares, g.ColSquares + Wide, 0);
+  for (int k = 0; k < MaskH; ++k)
+    EnterRow<true, false, false>(Origin + ptrdiff_t(k) * SrcStep, nullptr, Wide, g);
+}
+
+// The sum over all windows of n * n * variance, n * sum(Q) - sum(S^2):
+// sum(Q) weighs each pixel's square by the number of windows that cover it,
+// and the window sums S come from the column sums as the filter's do.
 template <int MW, int MH>
-VL_INLINE void FilterRow(const int32_t *__restrict ColSum, const int32_t *__restrict ColSquares,
-                         const uint8_t *__restrict In, uint8_t *__restrict Out, int RoiW, int MaskW,
-                         int32_t n, float Noise, float InverseN) {
+VL_INLINE int64_t GrayVarianceTotal(const uint8_t *Origin, int SrcStep, int RoiW, int RoiH,
+                                    int MaskW, int MaskH, const TGrayScratch &g) {
+  const int Width = MW ? MW : MaskW, Height = MH ? MH : MaskH;
+  const int Wide = RoiW + Width - 1;
+  const int64_t n = int64_t(Width) * Height;
+  for (int X = 0; X < Wide; ++X)
+    g.Weights[X] = int16_t(std::min(X, RoiW - 1) - std::max(0, X - Width + 1) + 1);
+  // The windows down that cover image row Y.
+  auto Cover = [&](int Y) { return int64_t(std::min(Y, RoiH - 1) - std::max(0, Y - Height + 1) + 1); };
+  // A window's squared sum is at most (255 n)^2, so a block of them fits 32
+  // bits only for masks of up to 22 pixels; larger ones add in 64 bits.
+  const bool Narrow = n <= 22;
+  const int16_t *__restrict ColSum = g.ColSum;
+
+  int64_t SquaresTotal = 0, WindowSquaresTotal = 0;
+  std::fill(g.ColSum, g.ColSum + Wide, int16_t(0));
+  for (int k = 0; k < Height; ++k)
+    SquaresTotal +=
+        Cover(k) * EnterRow<false, false, true>(Origin + ptrdiff_t(k) * SrcStep, nullptr, Wide, g);
+  for (int y = 0; y < RoiH; ++y) {
+    if (y > 0) {
+      const int Y = y - 1 + Height;
+      SquaresTotal += Cover(Y) * EnterRow<false, true, true>(Origin + ptrdiff_t(Y) * SrcStep,
+                                                             Origin + ptrdiff_t(y - 1) * SrcStep,
+                                                             Wide, g);
+    }
+    ForEachBlock(RoiW, [&](int From, const int16_t *__restrict Keep) VL_LAMBDA_INLINE {
+      if (Narrow) {
+        int32_t Part = 0;
+        #pragma GCC ivdep
+        for (int i = 0; i < Block; ++i) {
+          int16_t S = 0;
+          for (int k = 0; k < Width; ++k)
+            S = int16_t(S + ColSum[From + i + k]);
+          S = int16_t(S & Keep[i]);
+          Part += int32_t(S) * int32_t(S);
+        }
+        WindowSquaresTotal += Part;
+      } else {
+        int64_t Part = 0;
+        #pragma GCC ivdep
+        for (int i = 0; i < Block; ++i) {
+          int16_t S = 0;
+          for (int k = 0; k < Width; ++k)
+            S = int16_t(S + ColSum[From + i + k]);
+          S = int16_t(S & Keep[i]);
+          Part += int32_t(S) * int32_t(S);
+        }
+        WindowSquaresTotal += Part;
+      }
+    });
+  }
+  return n * SquaresTotal - WindowSquaresTotal;
+}
+
+// One output row: each pixel moves from its window's mean towards its own
+// value by the share of the window's variance above the noise. Writing a
+// pixel twice gives the same byte, so the last block may overlap.
+template <int MW, int MH>
+VL_INLINE void FilterRow(const TGrayScratch &g, const uint8_t *__restrict In,
+                         uint8_t *__restrict Out, int RoiW, int MaskW, int32_t n, float Noise,
+                         float InverseN) {
   const int Width = MW ? MW : MaskW;
   const int32_t N = MW && MH ? MW * MH : n;
   const float FloatN = float(N);
-  for (int x = 0; x < RoiW; ++x) {
-    int32_t S = 0, Q = 0;
-    for (int k = 0; k < Width; ++k) {
-      S += ColSum[x + k];
-      Q += ColSquares[x + k];
-    }
-    const float Variance = float(N * Q - S * S);
-    // Where the variance is above the noise it is at least 1, so the
-    // divisor is the variance itself; elsewhere the share is 0. (Plain
-    // selects rather than branches keep the loop vectorised.)
-    const float Excess = Variance - Noise;
-    const float Share = (Excess > 0.0f ? Excess : 0.0f) / (Variance > 1.0f ? Variance : 1.0f);
-    const float Sum = float(S);
-    // Between the pixel and its local mean, so within 0..255 plus the half.
-    const int32_t Result = int32_t((Sum + (FloatN * float(In[x]) - Sum) * Share) * InverseN + 0.5f);
-    Out[x] = uint8_t(Result < 255 ? Result : 255);
-  }
-}
-
-// The sum over all windows of n * n * variance, n * sum(Q) - sum(S^2), for
-// masks of at most 128 pixels, where every value sum S fits 16 bits: sum(Q)
-// weighs each pixel's square by the number of windows that cover it, and
-// the window sums S run on 16-bit lanes.
-constexpr int SmallMaskLimit = 128;
-
-template <int MW>
-VL_INLINE int64_t GrayVarianceTotal(const uint8_t *Origin, int SrcStep, int RoiW, int RoiH,
-                                    int MaskW, int MaskH, const TScratch &s) {
-  const int Width = MW ? MW : MaskW;
-  const int Wide = RoiW + Width - 1, Tall = RoiH + MaskH - 1;
-  const int64_t n = int64_t(Width) * MaskH;
-  int16_t *__restrict ColSum = reinterpret_cast<int16_t *>(s.ColSum);
-  int16_t *__restrict Weights = ColSum + Wide;
-  int16_t *__restrict Window = reinterpret_cast<int16_t *>(s.RowSum);
-  for (int X = 0; X < Wide; ++X)
-    Weights[X] = int16_t(std::min(X, RoiW - 1) - std::max(0, X - Width + 1) + 1);
-
-  // A weight times a square is at most 128 * 65025, and a square of a window
-  // sum at most 32640 * 32640, so 64 of either fit a 32-bit partial sum.
-  constexpr int Chunk = 64;
-  int64_t SquaresTotal = 0;
-  for (int Y = 0; Y < Tall; ++Y) {
-    const int64_t Cover = std::min(Y, RoiH - 1) - std::max(0, Y - MaskH + 1) + 1;
-    const uint8_t *__restrict Line = Origin + ptrdiff_t(Y) * SrcStep;
-    int64_t Row = 0;
-    for (int From = 0; From < Wide; From += Chunk) {
-      const int To = std::min(Wide, From + Chunk);
-      int32_t Part = 0;
-      for (int X = From; X < To; ++X) {
-        const int16_t v = Line[X];
-        Part += int32_t(v) * int32_t(int16_t(Weights[X] * v));
+  const int16_t *__restrict ColSum = g.ColSum;
+  const int32_t *__restrict ColSquares = g.ColSquares;
+  ForEachBlock(RoiW, [&](int From, const int16_t *) VL_LAMBDA_INLINE {
+    #pragma GCC ivdep
+    for (int i = 0; i < Block; ++i) {
+      const int x = From + i;
+      int16_t S16 = 0;
+      int32_t Q = 0;
+      for (int k = 0; k < Width; ++k) {
+        S16 = int16_t(S16 + ColSum[x + k]);
+        Q += ColSquares[x + k];
       }
-      Row += Part;
+      const int32_t S = S16;
+      const float Variance = float(N * Q - S * S);
+      // Where the variance is above the noise it is at least 1, so the
+      // divisor is the variance itself; elsewhere the share is 0. (Plain
+      // selects rather than branches keep the loop vectorised.)
+      const float Excess = Variance - Noise;
+      const float Share = (Excess > 0.0f ? Excess : 0.0f) / (Variance > 1.0f ? Variance : 1.0f);
+      const float Sum = float(S);
+      // Between the pixel and its local mean, so within 0..255 plus the half.
+      const int32_t Result =
+          int32_t((Sum + (FloatN * float(In[x]) - Sum) * Share) * InverseN + 0.5f);
+      Out[x] = uint8_t(Result < 255 ? Result : 255);
     }
-    SquaresTotal += Cover * Row;
-  }
-
-  int64_t WindowSquaresTotal = 0;
-  std::fill(ColSum, ColSum + Wide, int16_t(0));
-  for (int k = 0; k < MaskH; ++k) {
-    const uint8_t *__restrict Line = Origin + ptrdiff_t(k) * SrcStep;
-    for (int X = 0; X < Wide; ++X)
-      ColSum[X] = int16_t(ColSum[X] + Line[X]);
-  }
-  for (int y = 0; y < RoiH; ++y) {
-    if (y > 0) {
-      const uint8_t *__restrict Leaving = Origin + ptrdiff_t(y - 1) * SrcStep;
-      const uint8_t *__restrict Entering = Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep;
-      for (int X = 0; X < Wide; ++X)
-        ColSum[X] = int16_t(ColSum[X] + (int16_t(Entering[X]) - int16_t(Leaving[X])));
-    }
-    for (int x = 0; x < RoiW; ++x) {
-      int16_t S = 0;
-      for (int k = 0; k < Width; ++k)
-        S = int16_t(S + ColSum[x + k]);
-      Window[x] = S;
-    }
-    for (int From = 0; From < RoiW; From += Chunk) {
-      const int To = std::min(RoiW, From + Chunk);
-      int32_t Part = 0;
-      for (int x = From; x < To; ++x)
-        Part += int32_t(Window[x]) * int32_t(Window[x]);
-      WindowSquaresTotal += Part;
-    }
-  }
-  return n * SquaresTotal - WindowSquaresTotal;
+  });
 }
 
 template <int MW, int MH>
@@ -291,72 +333,48 @@ VL_INLINE void FilterGrayKernel(const uint8_t *Src, int SrcStep, uint8_t *Dst, i
   const uint8_t *Origin = Src - ptrdiff_t(AnchorY) * SrcStep - AnchorX;
   const int32_t n = MaskW * MaskH;
   const int Wide = RoiW + MaskW - 1;
-  int32_t *ColSum = reinterpret_cast<int32_t *>(s.ColSum);
-  int32_t *ColSquares = reinterpret_cast<int32_t *>(s.ColSquares);
+  const TGrayScratch g = GrayScratch(s, Wide);
   // Variances are kept as n * n * variance = n * sum(v^2) - sum(v)^2.
   double Noise;
-  if (NoiseLevel > 0.0f) {
+  if (NoiseLevel > 0.0f)
     Noise = double(NoiseLevel) * 255.0 * 255.0 * double(n) * double(n);
-  } else if (n <= SmallMaskLimit) {
-    Noise = double(GrayVarianceTotal<MW>(Origin, SrcStep, RoiW, RoiH, MaskW, MaskH, s)) /
+  else
+    Noise = double(GrayVarianceTotal<MW, MH>(Origin, SrcStep, RoiW, RoiH, MaskW, MaskH, g)) /
             (double(RoiW) * double(RoiH));
-  } else {
-    int64_t Total = 0;
-    const int Chunk = int(std::max<int64_t>(1, INT32_MAX / (int64_t(n) * n * 16257)));
-    StartColumns(Origin, SrcStep, Wide, MaskH, ColSum, ColSquares);
-    for (int y = 0; y < RoiH; ++y) {
-      if (y > 0)
-        MoveColumnsDown(Origin + ptrdiff_t(y - 1) * SrcStep,
-                        Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep, Wide, ColSum, ColSquares);
-      Total += RowVarianceTotal<MW, MH>(ColSum, ColSquares, RoiW, MaskW, n, Chunk);
-    }
-    Noise = double(Total) / (double(RoiW) * double(RoiH));
-  }
-  StartColumns(Origin, SrcStep, Wide, MaskH, ColSum, ColSquares);
+  StartColumns(Origin, SrcStep, Wide, MaskH, g);
   for (int y = 0; y < RoiH; ++y) {
     if (y > 0)
-      MoveColumnsDown(Origin + ptrdiff_t(y - 1) * SrcStep,
-                      Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep, Wide, ColSum, ColSquares);
-    FilterRow<MW, MH>(ColSum, ColSquares, Src + ptrdiff_t(y) * SrcStep,
-                      Dst + ptrdiff_t(y) * DstStep, RoiW, MaskW, n, float(Noise), 1.0f / float(n));
+      EnterRow<true, true, false>(Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep,
+                                  Origin + ptrdiff_t(y - 1) * SrcStep, Wide, g);
+    FilterRow<MW, MH>(g, Src + ptrdiff_t(y) * SrcStep, Dst + ptrdiff_t(y) * DstStep, RoiW, MaskW,
+                      n, float(Noise), 1.0f / float(n));
   }
 }
 
-// Built once for processors with AVX2 and once for any x86-64; the loader
-// picks the one the machine runs.
+// Built for processors with AVX-512 (x86-64-v4), for those with AVX2 and FMA
+// (x86-64-v3) and for any x86-64; the loader picks the best the machine runs.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void FilterGrayFast(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, int RoiW, int RoiH,
                     int MaskW, int MaskH, int AnchorX, int AnchorY, float NoiseLevel,
                     const TScratch &s) {
-  if (MaskW == 4 && MaskH == 4) {
-    FilterGrayKernel<4, 4>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                           NoiseLevel, s);
-    return;
-  }
-  switch (MaskW) {
-  case 2:
-    FilterGrayKernel<2, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                           NoiseLevel, s);
-    break;
-  case 3:
-    FilterGrayKernel<3, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                           NoiseLevel, s);
-    break;
-  case 4:
-    FilterGrayKernel<4, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                           NoiseLevel, s);
-    break;
-  case 5:
-    FilterGrayKernel<5, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                           NoiseLevel, s);
-    break;
-  default:
-    FilterGrayKernel<0, 0>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
-                           NoiseLevel, s);
-    break;
-  }
+#define VL_KERNEL(MW, MH)                                                                     \
+  FilterGrayKernel<MW, MH>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY, \
+                           NoiseLevel, s)
+  if (MaskW == 4 && MaskH == 4)
+    VL_KERNEL(4, 4);
+  else if (MaskW == 2)
+    VL_KERNEL(2, 0);
+  else if (MaskW == 3)
+    VL_KERNEL(3, 0);
+  else if (MaskW == 4)
+    VL_KERNEL(4, 0);
+  else if (MaskW == 5)
+    VL_KERNEL(5, 0);
+  else
+    VL_KERNEL(0, 0);
+#undef VL_KERNEL
 }
 
 } // namespace
@@ -378,7 +396,9 @@ bool VLWienerFilter(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, 
       BufferSize < VLWienerBufferSize(RoiW, RoiH, MaskW, MaskH, 1))
     return false;
   const TScratch s = CarveScratch(Buffer, size_t(RoiW), size_t(RoiH), size_t(MaskW));
-  if (PixelBytes == 1 && Channels == 1 && int64_t(MaskW) * MaskH <= FastMaskLimit) {
+  // Regions narrower than a block go the general way.
+  if (PixelBytes == 1 && Channels == 1 && int64_t(MaskW) * MaskH <= FastMaskLimit &&
+      RoiW >= Block) {
     FilterGrayFast(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY,
                    NoiseLevels ? NoiseLevels[0] : 0.0f, s);
     return true;

@@ -124,7 +124,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TFilterCase{21, 17, 4, 3, 2, 2, 0}, TFilterCase{9, 9, 1, 1, 8, 8, 0},
                       TFilterCase{33, 19, 1, 1, 2, 2, 0}, TFilterCase{33, 19, 1, 1, 5, 3, 0},
                       TFilterCase{33, 19, 1, 1, 6, 6, 0.02f}, TFilterCase{40, 40, 1, 1, 14, 14, 0},
-                      TFilterCase{40, 40, 1, 1, 13, 13, 0}, TFilterCase{33, 19, 1, 1, 6, 6, 0}));
+                      TFilterCase{40, 40, 1, 1, 13, 13, 0}, TFilterCase{33, 19, 1, 1, 6, 6, 0},
+                      // Rows of a block (64 pixels) and more, with and
+                      // without a last block that overlaps the one before.
+                      TFilterCase{68, 12, 1, 1, 4, 4, 0}, TFilterCase{200, 20, 1, 1, 4, 4, 0},
+                      TFilterCase{133, 17, 1, 1, 3, 5, 0}, TFilterCase{150, 11, 1, 1, 2, 2, 0.05f},
+                      TFilterCase{97, 25, 1, 1, 5, 3, 0}, TFilterCase{140, 30, 1, 1, 6, 6, 0},
+                      TFilterCase{160, 40, 1, 1, 11, 11, 0}, TFilterCase{100, 30, 1, 1, 4, 4, 0.01f}));
+
+TEST(VLWienerFilterTest, BrightImagesWithLargeMasksMatchTheDefinition) {
+  // Large window sums of bright pixels: their squares add up beyond 32 bits
+  // within a row, which must not upset the estimated noise.
+  for (const int Mask : {4, 6, 8, 11}) {
+    const int W = 180, H = 40;
+    std::vector<uint8_t> Image(size_t(W) * H);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        Image[size_t(y) * W + x] = uint8_t((x * 3 + y * 5) % 256);
+    const float Levels[1] = {0};
+    EXPECT_LE(MaxDifference(Filter(Image, W, H, 1, 1, Mask, Mask, Levels),
+                            Reference(Image, W, H, 1, 1, Mask, Mask, Levels)),
+              1)
+        << "mask " << Mask;
+  }
+}
 
 TEST(VLWienerFilterTest, WorkMemoryFollowsRegionAndMask) {
   const size_t Base = VLWienerBufferSize(280, 98, 4, 4, 4);
