@@ -206,10 +206,20 @@ TVLImageBuffer TVLMotionDetect::RemoveNoise(const TVLImageBuffer &Frame) {
     const uint8_t *From = Frame.Read();
     const size_t Left = size_t(AnchorX) * PixelBytes;
     const size_t Right = size_t(W - AnchorX - RoiW) * PixelBytes;
+    // Edges of a few bytes are copied as one word that reaches into the
+    // region, which the filter then overwrites: far cheaper than a call
+    // per row.
+    const bool Word = Left <= sizeof(uint64_t) && Right <= sizeof(uint64_t) &&
+                      size_t(Step) >= sizeof(uint64_t);
     for (int y = 0; y < H; ++y) {
       const size_t Row = size_t(y) * size_t(Step);
       if (y < AnchorY || y >= AnchorY + RoiH) {
         std::memcpy(Target + Row, From + Row, size_t(Step));
+      } else if (Word) {
+        constexpr size_t WordBytes = sizeof(uint64_t);
+        std::memcpy(Target + Row, From + Row, WordBytes);
+        std::memcpy(Target + Row + size_t(Step) - WordBytes, From + Row + size_t(Step) - WordBytes,
+                    WordBytes);
       } else {
         std::memcpy(Target + Row, From + Row, Left);
         std::memcpy(Target + Row + size_t(Step) - Right, From + Row + size_t(Step) - Right, Right);

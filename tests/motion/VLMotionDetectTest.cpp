@@ -1,5 +1,7 @@
 #include "motion/VLMotionDetect.h"
 
+#include "motion/VLWienerFilter.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -484,3 +486,60 @@ TEST_F(VLMotionDetectTest, ReleasedDifferenceImagesAreStillCorrect) {
   Send(Blob(200, 160, 62, 39, 13, 13));
   EXPECT_EQ(Detector.GetItem(5, 3), 0u);
 }
+
+namespace {
+
+struct TFilteredEdgeCase {
+  int W, H, MaskW, MaskH;
+};
+
+class VLMotionDetectEdgeTest : public ::testing::TestWithParam<TFilteredEdgeCase> {};
+
+// The frame as the detector's noise reduction should leave it: filtered
+// inside the region, its own pixels on the edges.
+std::vector<uint8_t> FilteredFrame(const TVLImageBuffer &Frame, int MaskW, int MaskH) {
+  const int W = Frame.GetWidth(), H = Frame.GetHeight();
+  const int ax = MaskW / 2, ay = MaskH / 2, RoiW = W - MaskW, RoiH = H - MaskH;
+  std::vector<uint8_t> Result(Frame.Read(), Frame.Read() + Frame.GetDimSize());
+  std::vector<uint8_t> Work(VLWienerBufferSize(RoiW, RoiH, MaskW, MaskH, 4));
+  const float Levels[3] = {0, 0, 0};
+  const size_t Origin = size_t(ay) * W + ax;
+  EXPECT_TRUE(VLWienerFilter(Frame.Read() + Origin, W, Result.data() + Origin, W, RoiW, RoiH,
+                             MaskW, MaskH, ax, ay, 1, 1, Levels, Work.data(), Work.size()));
+  return Result;
+}
+
+} // namespace
+
+TEST_P(VLMotionDetectEdgeTest, FilteredFramesKeepTheirEdgesAndFilterTheRest) {
+  // Once the detector reuses its memory for filtered frames, the pixels
+  // outside the filtered region are still each frame's own, whichever way
+  // they are copied: the difference image shows both frames as expected.
+  const TFilteredEdgeCase &c = GetParam();
+  std::vector<std::string> Log;
+  TRecorder Recorder(Log);
+  TVLMotionDetect Detector;
+  Detector.MotionImageOutputPin().Connect(Recorder.Differences);
+  TVLMaskSize Mask;
+  Mask.SetWidth(uint16_t(c.MaskW));
+  Mask.SetHeight(uint16_t(c.MaskH));
+  Detector.NoiseReduction().SetMaskSize(Mask);
+  for (unsigned Seed = 1; Seed <= 4; ++Seed)
+    Detector.ProcessImage(Noise(c.W, c.H, Seed));
+  const std::vector<uint8_t> P = FilteredFrame(Noise(c.W, c.H, 3), c.MaskW, c.MaskH);
+  const std::vector<uint8_t> F = FilteredFrame(Noise(c.W, c.H, 4), c.MaskW, c.MaskH);
+  std::vector<uint8_t> Expected(P.size());
+  for (size_t i = 0; i < P.size(); ++i)
+    Expected[i] = uint8_t(std::abs(int(F[i]) - int(P[i])));
+  ASSERT_FALSE(Recorder.DifferenceBuffers.empty());
+  const TVLImageBuffer &D = Recorder.DifferenceBuffers.back();
+  EXPECT_EQ(std::vector<uint8_t>(D.Read(), D.Read() + D.GetDimSize()), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, VLMotionDetectEdgeTest,
+                         ::testing::Values(TFilteredEdgeCase{200, 160, 4, 4},
+                                           TFilteredEdgeCase{90, 30, 2, 2},
+                                           TFilteredEdgeCase{90, 30, 5, 3},
+                                           TFilteredEdgeCase{120, 40, 20, 3},
+                                           TFilteredEdgeCase{7, 6, 2, 2},
+                                           TFilteredEdgeCase{12, 9, 9, 2}));
