@@ -79,10 +79,9 @@ uint32_t CellValue(int64_t Count, int64_t Area, TVLMotionCountMode Mode) {
 // Whole rows at a time keep the loop long enough to vectorise, whatever the
 // cell width.
 template <bool KeepDifference>
-[[gnu::always_inline]] inline void DifferenceRowsOf(const uint8_t *A, const uint8_t *B, uint8_t *D,
-                                                    int Stride, int W, int Top, int Bottom,
-                                                    uint8_t Threshold,
-                                                    uint16_t *__restrict ColCount) {
+[[gnu::always_inline]] inline void
+DifferenceRowsOf(const uint8_t *A, const uint8_t *B, uint8_t *D, int Stride, int W, int Top,
+                 int Bottom, uint8_t Threshold, uint16_t *__restrict ColCount) {
   for (int y = Top; y < Bottom; ++y) {
     const uint8_t *__restrict a = A + ptrdiff_t(y) * Stride;
     const uint8_t *__restrict b = B + ptrdiff_t(y) * Stride;

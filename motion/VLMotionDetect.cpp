@@ -209,8 +209,8 @@ TVLImageBuffer TVLMotionDetect::RemoveNoise(const TVLImageBuffer &Frame) {
     // Edges of a few bytes are copied as one word that reaches into the
     // region, which the filter then overwrites: far cheaper than a call
     // per row.
-    const bool Word = Left <= sizeof(uint64_t) && Right <= sizeof(uint64_t) &&
-                      size_t(Step) >= sizeof(uint64_t);
+    const bool Word =
+        Left <= sizeof(uint64_t) && Right <= sizeof(uint64_t) && size_t(Step) >= sizeof(uint64_t);
     for (int y = 0; y < H; ++y) {
       const size_t Row = size_t(y) * size_t(Step);
       if (y < AnchorY || y >= AnchorY + RoiH) {

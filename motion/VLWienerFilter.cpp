@@ -139,6 +139,9 @@ constexpr int FastMaskLimit = 128;
 
 // Rows are worked in blocks of a fixed number of pixels, so that every
 // block is whole vectors and no pixel falls to a one-at-a-time remainder.
+// The block loops carry "ivdep": the scratch arrays and image rows they
+// touch never overlap, and without it the compiler would check that anew
+// for every block.
 constexpr int Block = 64;
 
 #define VL_INLINE [[gnu::always_inline]] inline
@@ -162,8 +165,7 @@ constexpr TKeepMasks KeepMasks;
 // last block is moved back to end at Count; Keep masks off the elements it
 // shares with the block before, which a body that adds must leave alone.
 // (Masks rather than a shorter loop keep the last block in whole vectors.)
-template <typename TBody>
-VL_INLINE void ForEachBlock(int Count, TBody Body) {
+template <typename TBody> VL_INLINE void ForEachBlock(int Count, TBody Body) {
   int From = 0;
   for (; From + Block <= Count; From += Block)
     Body(From, KeepMasks.Keep(0));
@@ -203,7 +205,7 @@ VL_INLINE int64_t EnterRow(const uint8_t *__restrict Entering, const uint8_t *__
     // A weight times a square is at most 128 * 65025, so a block's sum fits
     // 32 bits.
     int32_t Part = 0;
-    #pragma GCC ivdep
+#pragma GCC ivdep
     for (int i = 0; i < Block; ++i) {
       const int X = From + i;
       const int16_t In = int16_t(Entering[X] & Keep[i]);
@@ -229,6 +231,24 @@ VL_INLINE void StartColumns(const uint8_t *Origin, int SrcStep, int Wide, int Ma
     EnterRow<true, false, false>(Origin + ptrdiff_t(k) * SrcStep, nullptr, Wide, g);
 }
 
+// The squares of a block's window sums, added up in TPart, leaving out
+// those Keep masks off.
+template <typename TPart, int MW>
+VL_INLINE TPart BlockWindowSquares(const int16_t *__restrict ColSum, int MaskW,
+                                   const int16_t *__restrict Keep) {
+  const int Width = MW ? MW : MaskW;
+  TPart Part = 0;
+#pragma GCC ivdep
+  for (int i = 0; i < Block; ++i) {
+    int16_t S = 0;
+    for (int k = 0; k < Width; ++k)
+      S = int16_t(S + ColSum[i + k]);
+    S = int16_t(S & Keep[i]);
+    Part += int32_t(S) * int32_t(S);
+  }
+  return Part;
+}
+
 // The sum over all windows of n * n * variance, n * sum(Q) - sum(S^2):
 // sum(Q) weighs each pixel's square by the number of windows that cover it,
 // and the window sums S come from the column sums as the filter's do.
@@ -241,7 +261,9 @@ VL_INLINE int64_t GrayVarianceTotal(const uint8_t *Origin, int SrcStep, int RoiW
   for (int X = 0; X < Wide; ++X)
     g.Weights[X] = int16_t(std::min(X, RoiW - 1) - std::max(0, X - Width + 1) + 1);
   // The windows down that cover image row Y.
-  auto Cover = [&](int Y) { return int64_t(std::min(Y, RoiH - 1) - std::max(0, Y - Height + 1) + 1); };
+  auto Cover = [&](int Y) {
+    return int64_t(std::min(Y, RoiH - 1) - std::max(0, Y - Height + 1) + 1);
+  };
   // A window's squared sum is at most (255 n)^2, so a block of them fits 32
   // bits only for masks of up to 22 pixels; larger ones add in 64 bits.
   const bool Narrow = n <= 22;
@@ -255,34 +277,15 @@ VL_INLINE int64_t GrayVarianceTotal(const uint8_t *Origin, int SrcStep, int RoiW
   for (int y = 0; y < RoiH; ++y) {
     if (y > 0) {
       const int Y = y - 1 + Height;
-      SquaresTotal += Cover(Y) * EnterRow<false, true, true>(Origin + ptrdiff_t(Y) * SrcStep,
-                                                             Origin + ptrdiff_t(y - 1) * SrcStep,
-                                                             Wide, g);
+      SquaresTotal +=
+          Cover(Y) * EnterRow<false, true, true>(Origin + ptrdiff_t(Y) * SrcStep,
+                                                 Origin + ptrdiff_t(y - 1) * SrcStep, Wide, g);
     }
     ForEachBlock(RoiW, [&](int From, const int16_t *__restrict Keep) VL_LAMBDA_INLINE {
-      if (Narrow) {
-        int32_t Part = 0;
-        #pragma GCC ivdep
-        for (int i = 0; i < Block; ++i) {
-          int16_t S = 0;
-          for (int k = 0; k < Width; ++k)
-            S = int16_t(S + ColSum[From + i + k]);
-          S = int16_t(S & Keep[i]);
-          Part += int32_t(S) * int32_t(S);
-        }
-        WindowSquaresTotal += Part;
-      } else {
-        int64_t Part = 0;
-        #pragma GCC ivdep
-        for (int i = 0; i < Block; ++i) {
-          int16_t S = 0;
-          for (int k = 0; k < Width; ++k)
-            S = int16_t(S + ColSum[From + i + k]);
-          S = int16_t(S & Keep[i]);
-          Part += int32_t(S) * int32_t(S);
-        }
-        WindowSquaresTotal += Part;
-      }
+      if (Narrow)
+        WindowSquaresTotal += BlockWindowSquares<int32_t, MW>(ColSum + From, Width, Keep);
+      else
+        WindowSquaresTotal += BlockWindowSquares<int64_t, MW>(ColSum + From, Width, Keep);
     });
   }
   return n * SquaresTotal - WindowSquaresTotal;
@@ -301,7 +304,7 @@ VL_INLINE void FilterRow(const TGrayScratch &g, const uint8_t *__restrict In,
   const int16_t *__restrict ColSum = g.ColSum;
   const int32_t *__restrict ColSquares = g.ColSquares;
   ForEachBlock(RoiW, [&](int From, const int16_t *) VL_LAMBDA_INLINE {
-    #pragma GCC ivdep
+#pragma GCC ivdep
     for (int i = 0; i < Block; ++i) {
       const int x = From + i;
       int16_t S16 = 0;
@@ -346,8 +349,8 @@ VL_INLINE void FilterGrayKernel(const uint8_t *Src, int SrcStep, uint8_t *Dst, i
     if (y > 0)
       EnterRow<true, true, false>(Origin + ptrdiff_t(y - 1 + MaskH) * SrcStep,
                                   Origin + ptrdiff_t(y - 1) * SrcStep, Wide, g);
-    FilterRow<MW, MH>(g, Src + ptrdiff_t(y) * SrcStep, Dst + ptrdiff_t(y) * DstStep, RoiW, MaskW,
-                      n, float(Noise), 1.0f / float(n));
+    FilterRow<MW, MH>(g, Src + ptrdiff_t(y) * SrcStep, Dst + ptrdiff_t(y) * DstStep, RoiW, MaskW, n,
+                      float(Noise), 1.0f / float(n));
   }
 }
 
@@ -359,7 +362,7 @@ __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 void FilterGrayFast(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, int RoiW, int RoiH,
                     int MaskW, int MaskH, int AnchorX, int AnchorY, float NoiseLevel,
                     const TScratch &s) {
-#define VL_KERNEL(MW, MH)                                                                     \
+#define VL_KERNEL(MW, MH)                                                                          \
   FilterGrayKernel<MW, MH>(Src, SrcStep, Dst, DstStep, RoiW, RoiH, MaskW, MaskH, AnchorX, AnchorY, \
                            NoiseLevel, s)
   if (MaskW == 4 && MaskH == 4)

@@ -504,8 +504,8 @@ std::vector<uint8_t> FilteredFrame(const TVLImageBuffer &Frame, int MaskW, int M
   std::vector<uint8_t> Work(VLWienerBufferSize(RoiW, RoiH, MaskW, MaskH, 4));
   const float Levels[3] = {0, 0, 0};
   const size_t Origin = size_t(ay) * W + ax;
-  EXPECT_TRUE(VLWienerFilter(Frame.Read() + Origin, W, Result.data() + Origin, W, RoiW, RoiH,
-                             MaskW, MaskH, ax, ay, 1, 1, Levels, Work.data(), Work.size()));
+  EXPECT_TRUE(VLWienerFilter(Frame.Read() + Origin, W, Result.data() + Origin, W, RoiW, RoiH, MaskW,
+                             MaskH, ax, ay, 1, 1, Levels, Work.data(), Work.size()));
   return Result;
 }
 
@@ -536,10 +536,8 @@ TEST_P(VLMotionDetectEdgeTest, FilteredFramesKeepTheirEdgesAndFilterTheRest) {
   EXPECT_EQ(std::vector<uint8_t>(D.Read(), D.Read() + D.GetDimSize()), Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, VLMotionDetectEdgeTest,
-                         ::testing::Values(TFilteredEdgeCase{200, 160, 4, 4},
-                                           TFilteredEdgeCase{90, 30, 2, 2},
-                                           TFilteredEdgeCase{90, 30, 5, 3},
-                                           TFilteredEdgeCase{120, 40, 20, 3},
-                                           TFilteredEdgeCase{7, 6, 2, 2},
-                                           TFilteredEdgeCase{12, 9, 9, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Masks, VLMotionDetectEdgeTest,
+    ::testing::Values(TFilteredEdgeCase{200, 160, 4, 4}, TFilteredEdgeCase{90, 30, 2, 2},
+                      TFilteredEdgeCase{90, 30, 5, 3}, TFilteredEdgeCase{120, 40, 20, 3},
+                      TFilteredEdgeCase{7, 6, 2, 2}, TFilteredEdgeCase{12, 9, 9, 2}));

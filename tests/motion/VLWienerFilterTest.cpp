@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TFilterCase{68, 12, 1, 1, 4, 4, 0}, TFilterCase{200, 20, 1, 1, 4, 4, 0},
                       TFilterCase{133, 17, 1, 1, 3, 5, 0}, TFilterCase{150, 11, 1, 1, 2, 2, 0.05f},
                       TFilterCase{97, 25, 1, 1, 5, 3, 0}, TFilterCase{140, 30, 1, 1, 6, 6, 0},
-                      TFilterCase{160, 40, 1, 1, 11, 11, 0}, TFilterCase{100, 30, 1, 1, 4, 4, 0.01f}));
+                      TFilterCase{160, 40, 1, 1, 11, 11, 0},
+                      TFilterCase{100, 30, 1, 1, 4, 4, 0.01f}));
 
 TEST(VLWienerFilterTest, BrightImagesWithLargeMasksMatchTheDefinition) {
   // Large window sums of bright pixels: their squares add up beyond 32 bits
