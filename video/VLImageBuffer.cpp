@@ -41,12 +41,8 @@ void YuvToBgr(int y, int u, int v, std::uint8_t *bgr) {
 }
 
 // Integer form of 0.114 B + 0.587 G + 0.299 R, rounded to nearest; the
-// weights sum to 1000 so white stays 255.
-std::uint8_t Gray(const std::uint8_t *bgr) {
-  return static_cast<std::uint8_t>((114u * bgr[0] + 587u * bgr[1] + 299u * bgr[2] + 500u) / 1000u);
-}
-
-// A fixed pixel size lets the compiler vectorise the loop.
+// weights sum to 1000 so white stays 255. A fixed pixel size lets the
+// compiler vectorise the loop.
 template <int Bpp> void GrayRow(const std::uint8_t *src, std::uint8_t *dst, std::size_t pixels) {
   for (std::size_t i = 0; i < pixels; ++i) {
     const std::uint32_t sum =
@@ -111,14 +107,8 @@ std::vector<std::uint8_t> ToBgr(const std::uint8_t *src, int width, int height,
       for (int x = 0; x < width; ++x) {
         const int pair = (x / 2) * 4;
         const int y = yuy2 ? s[x * 2] : s[x * 2 + 1];
-        int u, v;
-        if (pair + 3 < stride) {
-          u = yuy2 ? s[pair + 1] : s[pair];
-          v = yuy2 ? s[pair + 3] : s[pair + 2];
-        } else {
-          u = yuy2 ? s[pair + 1] : s[pair];
-          v = 128;
-        }
+        const int u = yuy2 ? s[pair + 1] : s[pair];
+        const int v = pair + 3 < stride ? (yuy2 ? s[pair + 3] : s[pair + 2]) : 128;
         YuvToBgr(y, u, v, d + 3 * x);
       }
     }
@@ -198,8 +188,7 @@ void TVLImageBuffer::SetFormat(TVLVideoFormat format) {
       *converted = std::move(bgr);
     } else if (format == vfGrayScale) {
       converted->resize(pixels);
-      for (std::size_t i = 0; i < pixels; ++i)
-        (*converted)[i] = Gray(src + 3 * i);
+      GrayRow<3>(src, converted->data(), pixels);
     } else { // vfRGBA32
       converted->resize(pixels * 4);
       for (std::size_t i = 0; i < pixels; ++i) {
