@@ -115,12 +115,9 @@ void TVLDSCapture::Deliver(const cv::Mat &Picture) {
   cv::Mat Sized = Picture;
   if (Picture.cols != W || Picture.rows != H)
     cv::resize(Picture, Sized, cv::Size(W, H), 0, 0, cv::INTER_AREA);
-  if (Sized.channels() == 1 && F != vfGrayScale)
-    cv::cvtColor(Sized, Sized, cv::COLOR_GRAY2BGR);
   TVLImageBuffer Buffer =
       TVLImageBuffer::FromMat(Sized, Sized.channels() == 1 ? vfGrayScale : vfRGB24);
-  if (Buffer.GetFormat() != F)
-    Buffer.SetFormat(F);
+  Buffer.SetFormat(F); // nothing to do when the picture already has the format
   OutputPin.SubmitBuffer(Buffer);
 }
 
