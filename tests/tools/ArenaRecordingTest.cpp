@@ -7,15 +7,32 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 namespace {
 class ArenaRecording : public ::testing::Test {
 protected:
   QTemporaryDir Dir;
-  std::string Path(const char *Name) const { return QDir(Dir.path()).filePath(Name).toStdString(); }
+  std::string Path(const char *Name) const { return TempPath(Dir, Name); }
 };
+
+struct TReadBack {
+  int Read = 0; // frames in the file
+  int Same = 0; // of them, frames whose animal is seen in its true grid cell
+};
+
+TReadBack ReadBackArena(const TArenaScene &Scene, const std::string &Name) {
+  TAviReader Reader;
+  Reader.Open(Name);
+  cv::Mat Frame;
+  TReadBack Result;
+  while (Reader.Read(Frame)) {
+    const TArenaPoint True = Scene.AnimalCentre(Result.Read);
+    const cv::Point2d Seen = ArenaDarkCentre(Frame);
+    Result.Same += GridCell(True.X, True.Y, Scene.Width(), Scene.Height()) ==
+                   GridCell(Seen.x, Seen.y, Scene.Width(), Scene.Height());
+    ++Result.Read;
+  }
+  return Result;
+}
 } // namespace
 
 TEST_F(ArenaRecording, RecordedArenaKeepsTheAnimalInItsGridCell) {
@@ -27,19 +44,9 @@ TEST_F(ArenaRecording, RecordedArenaKeepsTheAnimalInItsGridCell) {
   for (int N = 0; N < Frames; ++N)
     Writer.Write(Scene.DrawFrame(N));
   Writer.Close();
-  TAviReader Reader;
-  Reader.Open(Name);
-  cv::Mat Frame;
-  int Same = 0, Read = 0;
-  while (Reader.Read(Frame)) {
-    const TArenaPoint True = Scene.AnimalCentre(Read);
-    const cv::Point2d Seen = ArenaDarkCentre(Frame);
-    Same += GridCell(True.X, True.Y, Scene.Width(), Scene.Height()) ==
-            GridCell(Seen.x, Seen.y, Scene.Width(), Scene.Height());
-    ++Read;
-  }
-  EXPECT_EQ(Read, Frames);
-  EXPECT_GE(Same, Frames * 95 / 100);
+  const TReadBack Back = ReadBackArena(Scene, Name);
+  EXPECT_EQ(Back.Read, Frames);
+  EXPECT_GE(Back.Same, Frames * 95 / 100);
 }
 
 TEST_F(ArenaRecording, LoggerRecordingKeepsTheAnimalInItsGridCell) {
@@ -63,17 +70,7 @@ TEST_F(ArenaRecording, LoggerRecordingKeepsTheAnimalInItsGridCell) {
   Logger.Close();
   EXPECT_TRUE(PumpUntil([&] { return LastProgress == Frames; }));
 
-  TAviReader Reader;
-  Reader.Open(Name);
-  cv::Mat Frame;
-  int Same = 0, Read = 0;
-  while (Reader.Read(Frame)) {
-    const TArenaPoint True = Scene.AnimalCentre(Read);
-    const cv::Point2d Seen = ArenaDarkCentre(Frame);
-    Same += GridCell(True.X, True.Y, Scene.Width(), Scene.Height()) ==
-            GridCell(Seen.x, Seen.y, Scene.Width(), Scene.Height());
-    ++Read;
-  }
-  EXPECT_EQ(Read, Frames);
-  EXPECT_GE(Same, Frames * 95 / 100) << Same << " of " << Read;
+  const TReadBack Back = ReadBackArena(Scene, Name);
+  EXPECT_EQ(Back.Read, Frames);
+  EXPECT_GE(Back.Same, Frames * 95 / 100) << Back.Same << " of " << Back.Read;
 }

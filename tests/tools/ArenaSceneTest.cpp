@@ -1,34 +1,17 @@
+#include "tests/tools/ArenaLocate.h"
+#include "tests/video/MediaTestSupport.h"
 #include "tools/ArenaScene.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/imgproc.hpp>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 
-namespace {
-// Centre of the pixels dark enough to be the animal (the wall is excluded).
-cv::Point2d DarkCentre(const cv::Mat &Frame) {
-  cv::Mat Gray, Mask;
-  cv::cvtColor(Frame, Gray, cv::COLOR_BGR2GRAY);
-  cv::threshold(Gray, Mask, 45, 255, cv::THRESH_BINARY_INV);
-  const int Wall = std::max(2, Frame.rows / 40) + 1;
-  Mask(cv::Rect(0, 0, Mask.cols, Wall)).setTo(0);
-  Mask(cv::Rect(0, Mask.rows - Wall, Mask.cols, Wall)).setTo(0);
-  Mask(cv::Rect(0, 0, Wall, Mask.rows)).setTo(0);
-  Mask(cv::Rect(Mask.cols - Wall, 0, Wall, Mask.rows)).setTo(0);
-  const cv::Moments M = cv::moments(Mask, true);
-  return M.m00 > 0 ? cv::Point2d(M.m10 / M.m00, M.m01 / M.m00) : cv::Point2d(-1, -1);
-}
-} // namespace
-
 TEST(ArenaScene, DrawnAnimalSitsAtItsTrueCentre) {
   const TArenaScene Scene;
   for (int N = 0; N < Scene.PathFrames(); N += 7) {
-    const cv::Point2d Seen = DarkCentre(Scene.DrawFrame(N));
+    const cv::Point2d Seen = ArenaDarkCentre(Scene.DrawFrame(N));
     const TArenaPoint True = Scene.AnimalCentre(N);
     EXPECT_NEAR(Seen.x, True.X, 1.0) << "frame " << N;
     EXPECT_NEAR(Seen.y, True.Y, 1.0) << "frame " << N;
@@ -73,7 +56,7 @@ TEST(ArenaScene, ObjectsAreRoundAndApartFromEachOther) {
 
 TEST(ArenaScene, TruthFileHoldsOneLinePerFrame) {
   QTemporaryDir Dir;
-  const std::string Name = QDir(Dir.path()).filePath("truth.csv").toStdString();
+  const std::string Name = TempPath(Dir, "truth.csv");
   const TArenaScene Scene;
   WriteArenaTruth(Scene, 25, Name);
   std::ifstream In(Name);
