@@ -1,3 +1,4 @@
+#include "tests/video/MediaTestSupport.h"
 #include "video/AviReader.h"
 #include "video/AviWriter.h"
 #include "video/VLDSVideoPlayer.h"
@@ -5,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -18,7 +17,7 @@ namespace {
 class AviFile : public ::testing::Test {
 protected:
   QTemporaryDir Dir;
-  std::string Path(const char *Name) const { return QDir(Dir.path()).filePath(Name).toStdString(); }
+  std::string Path(const char *Name) const { return TempPath(Dir, Name); }
 };
 
 std::string ErrorOf(const std::function<void()> &Action) {

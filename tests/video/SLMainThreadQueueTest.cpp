@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/video/MediaTestSupport.h"
 #include "video/LPComponent.h"
 #include "video/OWPins.h"
 #include "video/SLMainThreadQueue.h"
@@ -76,18 +77,21 @@ TVLImageBuffer Frame(int width) {
   return TVLImageBuffer(width, 1, vfGrayScale);
 }
 
-void DrainUntil(const std::function<bool()> &done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done() && std::chrono::steady_clock::now() < limit) {
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
+// Without running the main thread's events (PumpUntil runs them).
 void WaitFor(const std::function<bool()> &done) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!done() && std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Submits frames of widths 1 .. last from another thread, counting them.
+std::thread SubmitInThread(TVLOWImageSourcePin &out, int last, std::atomic<int> &submitted) {
+  return std::thread([&out, last, &submitted] {
+    for (int i = 1; i <= last; ++i) {
+      out.SubmitBuffer(Frame(i));
+      submitted = i;
+    }
+  });
 }
 
 std::vector<int> Range(int from, int to) {
@@ -119,7 +123,7 @@ TEST(SLMainThreadQueue, QueueHandsEveryBufferToTheMainThreadInOrder) {
   });
   producer.join();
   EXPECT_TRUE(consumer.Widths().empty()); // nothing until the main thread runs its loop
-  DrainUntil([&] { return consumer.Widths().size() == 50; });
+  PumpUntil([&] { return consumer.Widths().size() == 50; });
   EXPECT_EQ(consumer.Widths(), Range(1, 50));
   EXPECT_TRUE(consumer.AllInMainThread());
 }
@@ -129,19 +133,14 @@ TEST(SLMainThreadQueue, The601stBufferMakesTheProducerWait) {
   TVLOWImageSourcePin out(nullptr);
   out.Connect(consumer.InputPin);
   std::atomic<int> submitted{0};
-  std::thread producer([&] {
-    for (int i = 1; i <= 601; ++i) {
-      out.SubmitBuffer(Frame(i));
-      submitted = i;
-    }
-  });
+  std::thread producer = SubmitInThread(out, 601, submitted);
   WaitFor([&] { return submitted >= 600; });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(submitted, 600);
   EXPECT_EQ(consumer.Queue.GetWaitingCount(), 600u);
   EXPECT_TRUE(consumer.Widths().empty());
 
-  DrainUntil([&] { return submitted == 601 && consumer.Widths().size() == 601; });
+  PumpUntil([&] { return submitted == 601 && consumer.Widths().size() == 601; });
   producer.join();
   EXPECT_EQ(consumer.Widths(), Range(1, 601));
   EXPECT_TRUE(consumer.AllInMainThread());
@@ -154,7 +153,7 @@ TEST(SLMainThreadQueue, TheMainThreadNeverWaitsOnItsOwnQueue) {
   for (int i = 1; i <= 602; ++i)
     out.SubmitBuffer(Frame(i));
   EXPECT_EQ(consumer.Widths(), Range(1, 2)); // the oldest ran to make room
-  DrainUntil([&] { return consumer.Widths().size() == 602; });
+  PumpUntil([&] { return consumer.Widths().size() == 602; });
   EXPECT_EQ(consumer.Widths(), Range(1, 602));
 }
 
@@ -168,13 +167,13 @@ TEST(SLMainThreadQueue, SingleBufferDropsWhatArrivesWhileOneWaits) {
   });
   producer.join();
   EXPECT_EQ(consumer.Queue.GetWaitingCount(), 1u);
-  DrainUntil([&] { return consumer.Widths().size() == 1; });
+  PumpUntil([&] { return consumer.Widths().size() == 1; });
   QCoreApplication::processEvents();
   EXPECT_EQ(consumer.Widths(), std::vector<int>{1});
 
   std::thread later([&] { out.SubmitBuffer(Frame(9)); });
   later.join();
-  DrainUntil([&] { return consumer.Widths().size() == 2; });
+  PumpUntil([&] { return consumer.Widths().size() == 2; });
   EXPECT_EQ(consumer.Widths(), (std::vector<int>{1, 9}));
   EXPECT_TRUE(consumer.AllInMainThread());
 }
@@ -184,12 +183,7 @@ TEST(SLMainThreadQueue, DestroyingAComponentReleasesABlockedProducer) {
   TVLOWImageSourcePin out(nullptr);
   out.Connect(consumer->InputPin);
   std::atomic<int> submitted{0};
-  std::thread producer([&] {
-    for (int i = 1; i <= 700; ++i) {
-      out.SubmitBuffer(Frame(i));
-      submitted = i;
-    }
-  });
+  std::thread producer = SubmitInThread(out, 700, submitted);
   WaitFor([&] { return submitted >= 600; });
   consumer.reset(); // waiting frames are dropped; the producer goes on
   producer.join();
@@ -208,17 +202,12 @@ TEST(SLMainThreadQueue, DestroyingAComponentAboveABlockedProducerDoesNotFreeze) 
   TVLOWImageSourcePin out(nullptr);
   out.Connect(filter->InputPin);
   std::atomic<int> submitted{0};
-  std::thread producer([&] {
-    for (int i = 1; i <= 601; ++i) {
-      out.SubmitBuffer(Frame(i));
-      submitted = i;
-    }
-  });
+  std::thread producer = SubmitInThread(out, 601, submitted);
   WaitFor([&] { return submitted >= 600; });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(submitted, 600); // blocked with the 601st
   filter.reset();
   producer.join();
-  DrainUntil([&] { return consumer.Widths().size() == 601; });
+  PumpUntil([&] { return consumer.Widths().size() == 601; });
   EXPECT_EQ(consumer.Widths(), Range(1, 601));
 }
