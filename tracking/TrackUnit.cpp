@@ -67,6 +67,11 @@ void FillColour(QWidget *widget, Qt::GlobalColor colour) {
   widget->setAutoFillBackground(true);
 }
 
+// The caption of the cages' state labels in a run state.
+QString StateLabelText(int runState) {
+  return QString::fromStdString(RunControl::StateCaption(runState));
+}
+
 TAdvStringGrid *ResultGrid(QWidget *parent, const int (&widths)[ResultCols]) {
   auto *grid = new TAdvStringGrid(parent, ResultCols, ResultRows);
   grid->SetDefaultRowHeight(21);
@@ -360,7 +365,7 @@ void TTrackForm::BuildTrackingTab() {
   for (int c = 0; c < CageSlots; ++c) {
     CagePanels[c] = LoweredPanel(TrackingPanel);
     CageLabels[c] = new QLabel(QString("CLabel%1").arg(c), CagePanels[c]);
-    StateLabels[c] = new QLabel("Idle", CagePanels[c]);
+    StateLabels[c] = new QLabel(StateLabelText(RunControl::rsIdle), CagePanels[c]);
     CageDisplays[c] = new TVLDSImageDisplay(CagePanels[c]);
     CageDisplays[c]->SetAspectRatio(4, 3);
   }
@@ -698,7 +703,6 @@ void TTrackForm::InitCage(int cage) {
   RunState = RunControl::rsIdle;
   Cages[cage].Tracking = false;
   RefreshCageGrid(cage);
-  UpdateZoneGrid(cage, Cages[cage].ZoneCols, Cages[cage].ZoneRows);
   Cages[cage].SetObjectCount(2);
   SetCageScale(cage);
   Cages[cage].FrameRate = 10;
@@ -859,18 +863,17 @@ void TTrackForm::StartPreview() {
   RunState = RunControl::rsPreview;
   const int cages = std::min(CageCount(), static_cast<int>(CageSlots));
   for (int i = 0; i < cages; ++i)
-    StateLabels[i]->setText("Preview");
+    StateLabels[i]->setText(StateLabelText(RunState));
 }
 
 void TTrackForm::StartRecording() {
   const int seconds = RunControl::TimerSeconds(RHourUpDown->Position(), RMinUpDown->Position(),
                                                RSecUpDown->Position());
-  BuildResultGrids();
   const int w = TrackingImage->width(), h = TrackingImage->height();
   for (int c = 0; c < CageSlots; ++c) {
     RunControl::ResetForRecording(Cages[c], seconds, w, h);
     SetCageScale(c);
-    StateLabels[c]->setText("Rec");
+    StateLabels[c]->setText(StateLabelText(RunControl::rsRecording));
   }
   BuildResultGrids();
   RecButton->setEnabled(false);
@@ -893,7 +896,7 @@ void TTrackForm::EndRun() {
     for (int i = 0; i < CageSlots; ++i) {
       Loggers[i]->Close();
       Loggers[i]->SetEnabled(false);
-      StateLabels[i]->setText("Idle");
+      StateLabels[i]->setText(StateLabelText(RunState));
     }
     Config->StopCapture();
   }

@@ -554,13 +554,17 @@ void TVideoConfigForm::FillSubjectGrid() {
   const char *header[] = {"Cage", "Subject", "FileName", "Group", "Phase", "Novel"};
   for (int c = 0; c < 6; ++c)
     SubjectSG->SetCell(c, 0, header[c]);
-  for (int i = 0; i < CageCount; ++i) {
-    SubjectSG->SetCell(0, i + 1, std::to_string(i + 1));
-    SubjectSG->SetCell(1, i + 1, "M" + std::to_string(i + 1));
-    SubjectSG->SetCell(4, i + 1, "1");
-    SubjectSG->SetCell(5, i + 1, "0");
-  }
+  for (int i = 0; i < CageCount; ++i)
+    FillSubjectRow(i);
   BuildFileNames();
+}
+
+void TVideoConfigForm::FillSubjectRow(int cage) {
+  const std::string number = std::to_string(cage + 1);
+  SubjectSG->SetCell(0, cage + 1, number);
+  SubjectSG->SetCell(1, cage + 1, "M" + number);
+  SubjectSG->SetCell(4, cage + 1, "1");
+  SubjectSG->SetCell(5, cage + 1, "0");
 }
 
 void TVideoConfigForm::BuildFileNames() {
@@ -584,10 +588,7 @@ void TVideoConfigForm::FillMissingSubjectRows() {
   for (int i = 0; i < CageCount; ++i) {
     if (!SubjectSG->Cell(0, i + 1).empty())
       continue;
-    SubjectSG->SetCell(0, i + 1, std::to_string(i + 1));
-    SubjectSG->SetCell(1, i + 1, "M" + std::to_string(i + 1));
-    SubjectSG->SetCell(4, i + 1, "1");
-    SubjectSG->SetCell(5, i + 1, "0");
+    FillSubjectRow(i);
     added = true;
   }
   if (added)

@@ -181,6 +181,9 @@ private:
   void SetMarkerSize(int cage, int width, int height);
   void ShowMarkersInUse();
   void ApplySettingDefaults(bool start);
+  // A cage's subject row as a new cage gets it: number, subject "M<n>",
+  // phase 1, novel 0.
+  void FillSubjectRow(int cage);
   // Cages taken into use by "OK" beyond those the default routines set up:
   // a subject row now, the tracking window's set-up before they record.
   void FillMissingSubjectRows();

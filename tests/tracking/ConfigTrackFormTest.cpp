@@ -1,6 +1,5 @@
 // The configuration window driving the real tracking window.
-#include "tracking/TrackUnit.h"
-#include "tracking/VideoConfigUnit.h"
+#include "TrackConfigWindows.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/UpDown.h"
 #include "video/VLCrop.h"
@@ -10,30 +9,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class ConfigTrackForm : public ::testing::Test {
-protected:
-  ConfigTrackForm() {
-    Track = new TTrackForm();
-    TrackForm = Track;
-    Config = std::make_unique<TVideoConfigForm>();
-  }
-  ~ConfigTrackForm() override {
-    Config.reset();
-    delete Track.data();
-  }
-
-  QPointer<TTrackForm> Track;
-  std::unique_ptr<TVideoConfigForm> Config;
-};
+class ConfigTrackForm : public TrackConfigWindows {};
 
 } // namespace
 

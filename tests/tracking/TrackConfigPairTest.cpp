@@ -1,7 +1,6 @@
 // The tracking window reading its settings from, and handing its buttons
 // over to, the real configuration window.
-#include "tracking/TrackUnit.h"
-#include "tracking/VideoConfigUnit.h"
+#include "TrackConfigWindows.h"
 #include "ui/ColorBox.h"
 #include "ui/Image.h"
 #include "ui/Shape.h"
@@ -12,30 +11,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class TrackConfigPair : public ::testing::Test {
-protected:
-  TrackConfigPair() {
-    Track = new TTrackForm();
-    TrackForm = Track;
-    Config = std::make_unique<TVideoConfigForm>();
-  }
-  ~TrackConfigPair() override {
-    Config.reset();
-    delete Track.data();
-  }
-
-  QPointer<TTrackForm> Track;
-  std::unique_ptr<TVideoConfigForm> Config;
-};
+class TrackConfigPair : public TrackConfigWindows {};
 
 } // namespace
 

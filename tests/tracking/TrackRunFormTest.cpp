@@ -10,8 +10,6 @@
 #include "video/AviWriter.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -58,14 +56,6 @@ std::string WriteSmallAvi(const QTemporaryDir &dir, int frames) {
   }
   writer.Close();
   return name;
-}
-
-template <class F> bool WaitFor(F done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
 }
 
 class TrackRunForm : public ::testing::Test {
@@ -305,7 +295,7 @@ TEST_F(TrackRunForm, OpenFilePlaysItAndStopKeepsItOpen) {
   Form->StartButton->click();
   EXPECT_FALSE(Form->StartButton->isEnabled());
   EXPECT_EQ(Form->RunState, 3);
-  ASSERT_TRUE(WaitFor([&] { return !Form->PlayImage->GetFrame().IsEmpty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !Form->PlayImage->GetFrame().IsEmpty(); }, 5000));
   // Played frames are shown, not measured.
   EXPECT_FALSE(Form->Cages[0].Tracking);
 

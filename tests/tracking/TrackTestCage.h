@@ -1,6 +1,8 @@
 #pragma once
 
+#include "tracking/CageScale.h"
 #include "tracking/MotionCells.h"
+#include "tracking/RunControl.h"
 #include "tracking/TrackRecords.h"
 #include "tracking/TrackShared.h"
 
@@ -8,41 +10,15 @@
 #include <vector>
 
 // A cage set up as a recording start leaves it: rate 10, two blocks of
-// 300 s, a 600 s timer, three measuring zones side by side over a drawing
-// space of 360 x 270 pixels, 5.625 pixels per centimetre, waiting for its
-// first position in start zone 1.
+// 300 s, a 600 s timer, cols x rows measuring zones tiling a drawing space of
+// 360 x 270 pixels for a cage of 64 x 48 cm (5.625 pixels per centimetre),
+// waiting for its first position in start zone 1.
 inline TTrackData RecordingCage(int cols = 3, int rows = 1) {
   TTrackData d;
   d.FrameRate = 10;
   d.SetBlocks(2, 300);
-  d.SetZoneGrid(cols, rows);
-  d.ZoneCols = cols;
-  d.ZoneRows = rows;
-  d.DisplayWidth = 360;
-  d.DisplayHeight = 270;
-  const int w = 360 / cols, h = 270 / rows;
-  for (int k = 0; k < d.ZoneCount; ++k) {
-    TTrackZone &z = d.Zones[k];
-    z.Width = w;
-    z.Height = h;
-    z.X1 = (k % cols) * w;
-    z.X2 = z.X1 + w;
-    z.Y1 = (k / cols) * h;
-    z.Y2 = z.Y1 + h;
-  }
-  d.PixelsPerCmX = 360.0f / 64.0f;
-  d.PixelsPerCmY = 270.0f / 48.0f;
-  d.CmPerPixelX = 1.0f / d.PixelsPerCmX;
-  d.Duration = 600;
-  d.RawTrack.resize(20 * 600);
-  d.SmoothedTrack.resize(20 * 600);
-  d.ResetStatistics();
-  d.Tracking = true;
-  d.FirstFrame = true;
-  d.NewPosition = false;
-  d.CurrentZone = 1;
-  d.PrevZone = 1;
-  d.PrevSmoothed = T2DPoint{180, 135};
+  CageScale::SetCageScale(d, cols, rows, 64, 48, 360, 270);
+  RunControl::ResetForRecording(d, 600, 360, 270);
   return d;
 }
 
