@@ -8,7 +8,7 @@
 TVLMotionDetect::TVLMotionDetect() {
   FEnabled.store(true);
   FQueue = std::make_unique<TSLMainThreadBufferQueue>(
-      this, [this](TVLImageBuffer &Buffer) { SyncBuffer(Buffer); });
+      this, [this](TVLImageBuffer &Buffer) { ProcessImage(Buffer); });
   FMotionGrid = std::make_unique<TVLMotionGrid>(
       &FSettingsLock, [this](TVLMotionGrid *Sender) { OnConfigChanged(Sender); });
   FInputPin = std::make_unique<TVLOWImageSinkPin>(
@@ -51,10 +51,7 @@ void TVLMotionDetect::SetNoiseReduction(const TVLNoiseReduction &Value) {
   TLPLockGuard Guard(GetLock());
   if (!Guard)
     return;
-  FNoiseReduction->SetMaskSize(Value.MaskSize());
-  FNoiseReduction->SetAnchor(Value.Anchor());
-  FNoiseReduction->SetNoiseLevels(Value.NoiseLevels());
-  FNoiseReduction->Enabled = Value.Enabled;
+  *FNoiseReduction = Value;
 }
 
 void TVLMotionDetect::SetCountMode(TVLMotionCountMode Value) {
@@ -153,10 +150,6 @@ TOWNotifyResult TVLMotionDetect::MotionsSourceDispatch(TOWPin &, TOWOperation &)
   return 0;
 }
 
-void TVLMotionDetect::SyncBuffer(TVLImageBuffer &Buffer) {
-  ProcessImage(Buffer);
-}
-
 TVLImageBuffer TVLMotionDetect::RemoveNoise(const TVLImageBuffer &Frame) {
   TVLImageBuffer Result = Frame;
   const int MaskW = FNoiseReduction->MaskSize().Width();
@@ -241,7 +234,8 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
     HasPreviousFrame = false;
     return;
   }
-  LastInputFrame = Frame;
+  // Passed on as received when it shows motion.
+  const TVLImageBuffer Received = Frame;
   switch (Frame.GetFormat()) {
   case vfYUY2:
   case vfUYVY:
@@ -287,7 +281,7 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
     FMotionOutputPin->Notify(Motions);
   }
   if (Largest.Max > 0) {
-    FOutputPin->SubmitBuffer(LastInputFrame);
+    FOutputPin->SubmitBuffer(Received);
     if (OnMotionDetect) {
       TVLCellPoint Cell = Largest.Cell;
       OnMotionDetect(this, int32_t(Largest.Max), Cell);

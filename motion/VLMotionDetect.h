@@ -86,7 +86,6 @@ private:
   TOWNotifyResult MotionsSourceDispatch(TOWPin &Pin, TOWOperation &Operation);
   // Frames and other operations arriving from upstream, under the lock.
   void HandleOperation(TOWOperation &Operation);
-  void SyncBuffer(TVLImageBuffer &Buffer);
   void OnConfigChanged(TVLMotionGrid *Sender);
   TVLImageBuffer RemoveNoise(const TVLImageBuffer &Frame);
 
@@ -96,7 +95,6 @@ private:
   std::unique_ptr<TVLOWImageSourcePin> FMotionImageOutputPin;
   std::unique_ptr<TVLOWMotionsSourcePin> FMotionOutputPin;
   TVLImageBuffer PreviousFrame;
-  TVLImageBuffer LastInputFrame;
   bool HasPreviousFrame = false;
   std::unique_ptr<TVLMotionGrid> FMotionGrid;
   std::unique_ptr<TVLNoiseReduction> FNoiseReduction;

@@ -14,18 +14,14 @@ TVLNoiseReduction::TVLNoiseReduction() {
 }
 
 void TVLNoiseReduction::SetMaskSize(const TVLMaskSize &Value) {
-  FMaskSize.SetWidth(Value.Width());
-  FMaskSize.SetHeight(Value.Height());
+  // The value's own setters already held its fields to their ranges.
+  FMaskSize = Value;
 }
 
 void TVLNoiseReduction::SetAnchor(const TVLPoint &Value) {
-  FAnchor.SetX(Value.X());
-  FAnchor.SetY(Value.Y());
+  FAnchor = Value;
 }
 
 void TVLNoiseReduction::SetNoiseLevels(const TVLWienerNoiseLevels &Value) {
-  FNoiseLevels.SetRed(Value.Red());
-  FNoiseLevels.SetGreen(Value.Green());
-  FNoiseLevels.SetBlue(Value.Blue());
-  FNoiseLevels.SetAlpha(Value.Alpha());
+  FNoiseLevels = Value;
 }

@@ -49,11 +49,14 @@ extern TApplication *Application;
 // Runs `handler` and shows whatever it throws, the way the message loop does.
 // Handlers that Qt calls outside its event delivery (a QAction triggered from
 // code, a direct signal) go through this so the guarantee holds everywhere.
-template <class F> void RunGuarded(F &&handler) {
+// Returns false when the handler threw.
+template <class F> bool RunGuarded(F &&handler) {
   try {
     std::forward<F>(handler)();
+    return true;
   } catch (...) {
     TApplication::HandleException();
+    return false;
   }
 }
 

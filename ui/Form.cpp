@@ -9,15 +9,8 @@ TForm::TForm(QWidget *parent) : QWidget(parent) {}
 
 bool TForm::CloseQuery() {
   bool canClose = true;
-  if (OnCloseQuery) {
-    bool failed = true;
-    RunGuarded([&] {
-      OnCloseQuery(canClose);
-      failed = false;
-    });
-    if (failed)
-      return false;
-  }
+  if (OnCloseQuery && !RunGuarded([&] { OnCloseQuery(canClose); }))
+    return false;
   return canClose;
 }
 
@@ -27,15 +20,8 @@ void TForm::closeEvent(QCloseEvent *event) {
     return;
   }
   TCloseAction action = caHide;
-  if (OnClose) {
-    bool failed = true;
-    RunGuarded([&] {
-      OnClose(action);
-      failed = false;
-    });
-    if (failed)
-      action = caNone;
-  }
+  if (OnClose && !RunGuarded([&] { OnClose(action); }))
+    action = caNone;
   auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
   switch (action) {
   case caNone:

@@ -24,15 +24,6 @@ TBitmap &TBitmap::operator=(const TBitmap &other) {
   return *this;
 }
 
-void TBitmap::SetSize(int width, int height) {
-  QImage resized = Grown(QImage(), width, height);
-  if (!Pixels.isNull() && !resized.isNull()) {
-    QPainter p(&resized);
-    p.drawImage(0, 0, Pixels);
-  }
-  Pixels = resized;
-}
-
 TImage::TImage(QWidget *parent) : QWidget(parent) {
   ImageCanvas = std::make_unique<TCanvas>(&Pixels, [this] { update(); });
 }

@@ -16,8 +16,6 @@ public:
 
   int Width() const { return Pixels.width(); }
   int Height() const { return Pixels.height(); }
-  // Keeps the drawing that still fits; new area is white.
-  void SetSize(int width, int height);
   TCanvas *Canvas() { return &BitmapCanvas; }
   const QImage &Image() const { return Pixels; }
 

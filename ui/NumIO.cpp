@@ -3,7 +3,6 @@
 #include "ui/PlainNumber.h"
 
 #include <charconv>
-#include <cmath>
 
 std::optional<double> NumIOValue(const std::string &text) {
   return PlainNumber(text);

@@ -26,18 +26,15 @@ TUpDown::TUpDown(QWidget *parent, int min, int max, int position)
   ShowPosition();
   connect(EditBox, &QLineEdit::textChanged, this, [this] { TextEdited(); });
   connect(EditBox, &QLineEdit::editingFinished, this, [this] { ShowPosition(); });
-  connect(Up, &QToolButton::clicked, this, [this] {
-    const auto before = Rules.Position();
-    Rules.StepBy(1, Step);
-    ShowPosition();
-    Changed(before);
-  });
-  connect(Down, &QToolButton::clicked, this, [this] {
-    const auto before = Rules.Position();
-    Rules.StepBy(-1, Step);
-    ShowPosition();
-    Changed(before);
-  });
+  connect(Up, &QToolButton::clicked, this, [this] { StepBy(1); });
+  connect(Down, &QToolButton::clicked, this, [this] { StepBy(-1); });
+}
+
+void TUpDown::StepBy(int steps) {
+  const auto before = Rules.Position();
+  Rules.StepBy(steps, Step);
+  ShowPosition();
+  Changed(before);
 }
 
 void TUpDown::SetPosition(int position) {

@@ -36,6 +36,8 @@ signals:
   void PositionChanged(int position);
 
 private:
+  // One click of the up (1) or down (-1) button.
+  void StepBy(int steps);
   void TextEdited();
   void ShowPosition();
   void Changed(int16_t before);

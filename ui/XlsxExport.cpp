@@ -5,8 +5,6 @@
 
 #include <xlsxwriter.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -19,9 +17,7 @@ namespace {
 [[noreturn]] void Fail(const std::string &fileName, const std::string &reason) {
   throw Exception("Cannot save the workbook \"" + fileName + "\": " + reason);
 }
-} // namespace
 
-namespace {
 void WriteWorkbook(const TStringCells &cells, const std::string &path,
                    const std::string &fileName) {
   lxw_workbook *book = workbook_new(path.c_str());

@@ -57,15 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VLMotionCellsTest, AbsoluteDifference) {
   const uint8_t A[] = {0, 255, 100, 49, 7, 99};
-  const uint8_t B[] = {255, 0, 50, 0, 7, 0};
   uint8_t D[6] = {};
-  // 3 x 2 images; B has a wider stride to show strides are honoured.
+  // 3 x 2 images; the second has a wider stride to show strides are honoured.
   const uint8_t BWide[] = {255, 0, 50, 77, 0, 7, 0, 77};
   VLAbsDiff(A, 3, BWide, 4, D, 3, 3, 2);
   const uint8_t Expected[] = {255, 255, 50, 49, 0, 99};
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(D[i], Expected[i]) << i;
-  (void)B;
 }
 
 TEST(VLMotionCellsTest, CountInRangeIncludesBothBounds) {

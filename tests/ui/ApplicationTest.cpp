@@ -62,6 +62,14 @@ TEST(ApplicationTest, GuardedHandlerThatSucceedsShowsNothing) {
   EXPECT_TRUE(dialogs.Asked().empty());
 }
 
+TEST(ApplicationTest, RunGuardedTellsWhetherTheHandlerFinished) {
+  TScriptedDialogs dialogs;
+  dialogs.ExpectErrors();
+  EXPECT_TRUE(RunGuarded([] {}));
+  EXPECT_FALSE(RunGuarded([] { throw Exception("the logger stopped"); }));
+  EXPECT_EQ(dialogs.Errors(), (std::vector<std::string>{"the logger stopped"}));
+}
+
 TEST(ApplicationTest, CreatedFormIsStoredInItsReferenceAndStaysHidden) {
   // The application object owns the forms it creates; the test's own
   // application already has a main window only if an earlier test made one,

@@ -46,3 +46,17 @@ TEST(FormTest, ExceptionInCloseQueryIsShownAndCountsAsRefusal) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(dialogs.Errors(), (std::vector<std::string>{"cannot stop the logger"}));
 }
+
+TEST(FormTest, ExceptionInOnCloseIsShownAndKeepsTheFormOpen) {
+  TScriptedDialogs dialogs;
+  dialogs.ExpectErrors();
+  TForm form;
+  form.OnClose = [](TCloseAction &action) {
+    action = caFree;
+    throw std::runtime_error("cannot save the results");
+  };
+  form.show();
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(dialogs.Errors(), (std::vector<std::string>{"cannot save the results"}));
+}
