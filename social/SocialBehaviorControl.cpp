@@ -1,5 +1,6 @@
 #include "social/SocialBehaviorUnit.h"
 
+#include "social/ArenaGeometry.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -111,12 +112,8 @@ void TSocialBehaviorForm::DrawRunZoneGrid() {
   canvas->Brush().SetColor(clWhite);
   canvas->Brush().SetStyle(bsSolid);
   canvas->Rectangle(0, 0, Image->width(), Image->height());
-  const int zones = std::min(Data.ZoneCount, static_cast<int>(Data.Zones.size()));
-  for (int k = 0; k < zones; ++k) {
-    const TZone &zone = Data.Zones[k];
-    canvas->Rectangle(static_cast<int>(zone.X1), static_cast<int>(zone.Y1),
-                      static_cast<int>(zone.X2), static_cast<int>(zone.Y2));
-  }
+  for (const TSocialZoneOutline &zone : SocialZoneOutlines(Data))
+    canvas->Rectangle(zone.X1, zone.Y1, zone.X2, zone.Y2);
 }
 
 void TSocialBehaviorForm::StopRecordingMedia() {
@@ -131,9 +128,8 @@ void TSocialBehaviorForm::StartRecording() {
   const std::size_t points = static_cast<std::size_t>(std::max(Data.Duration * Data.FrameRate, 0));
   Data.RawTrack.resize(points);
   Data.SmoothedTrack.resize(points);
+  // Lays the zone grid in use over the new view and the result grid with it.
   ApplyCropResize();
-  BuildZoneGrid();
-  BuildResultGrids();
   Data.ResetStatistics();
   setWindowTitle(QString::fromStdString("Social Behavior - " + SaveDialog.FileName));
   DrawRunZoneGrid();

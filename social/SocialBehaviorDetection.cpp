@@ -10,11 +10,6 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-// MotionMatrix holds at most this many columns and rows.
-constexpr int MotionMatrixSize = 100;
-} // namespace
-
 void TSocialBehaviorForm::VLGenericFilter1ProcessData(TLPComponent *, const TVLImageBuffer &,
                                                       TVLImageBuffer &, bool &) {
   if (!ActiveGridsRadioButton->isChecked())

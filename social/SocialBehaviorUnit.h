@@ -245,7 +245,8 @@ public:
 
   // The motion values of the last "Active Grids" pass, [column][row], and the
   // detector grid's size as that pass read it.
-  int MotionMatrix[100][100] = {};
+  static constexpr int MotionMatrixSize = 100;
+  int MotionMatrix[MotionMatrixSize][MotionMatrixSize] = {};
   int MotionCols = 0;
   int MotionRows = 0;
   // Hidden: the same values as text.

@@ -1,25 +1,13 @@
 #include "social/SocialStep.h"
 
+#include "social/ArenaGeometry.h"
 #include "social/SocialResultGrid.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 using TData = TSocialBehaviorRecords::TData;
 using TBlock = TSocialBehaviorRecords::TBlock;
-
-// Whole display pixels truncate toward zero; a value no int can hold must not
-// reach the conversion.
-int Trunc(double v) {
-  if (std::isnan(v))
-    return 0;
-  if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  return static_cast<int>(v);
-}
 
 // The four records a step adds to; a block beyond the record's blocks, or a
 // zone the grid does not have, has no record and is left out.
@@ -37,10 +25,6 @@ bool HasBlock(const TData &data, int b) {
   return b >= 0 && b < data.BlockCount && b < static_cast<int>(data.Blocks.size());
 }
 
-bool HasZone(const TData &data, int z) {
-  return z >= 0 && z < data.ZoneCount && z < static_cast<int>(data.Zones.size());
-}
-
 bool ZoneHasBlock(const TSocialBehaviorRecords::TZone &zone, int b) {
   return b >= 0 && b < static_cast<int>(zone.Blocks.size());
 }
@@ -50,10 +34,20 @@ int ObjectZoneCount(const TData &data) {
   return data.ObjectCount < n ? data.ObjectCount : n;
 }
 
+int GridZoneCount(const TData &data) {
+  const int n = static_cast<int>(data.Zones.size());
+  return data.ZoneCount < n ? data.ZoneCount : n;
+}
+
+bool HasZone(const TData &data, int z) {
+  return z >= 0 && z < GridZoneCount(data);
+}
+
 // The last zone that holds the point wins. A zone kept from a larger grid that
 // this grid no longer has is replaced by zone 0 when no zone holds the point.
 void LookUpZone(TSocialStepState &s, const TData &data, double x, double y) {
-  for (int k = 0; k < data.ZoneCount && k < static_cast<int>(data.Zones.size()); ++k)
+  const int zones = GridZoneCount(data);
+  for (int k = 0; k < zones; ++k)
     if (data.Zones[k].Contains(x, y))
       s.CurrentZone = k;
   if (!HasZone(data, s.CurrentZone))
@@ -63,6 +57,19 @@ void LookUpZone(TSocialStepState &s, const TData &data, double x, double y) {
 void GrowTrack(std::vector<T2DPoint> &track, int size) {
   if (static_cast<int>(track.size()) < size)
     track.resize(static_cast<size_t>(size));
+}
+
+// The subject marker follows every position; the track pen (`penAction`, a
+// move or a line) only while "Active Grids" is selected.
+void ShowPosition(TSocialStepEffects &fx, bool &penAction, bool activeGrids, double x, double y) {
+  if (activeGrids) {
+    penAction = true;
+    fx.PenX = TruncToInt(x);
+    fx.PenY = TruncToInt(y);
+  }
+  fx.MoveMarker = true;
+  fx.MarkerLeft = TruncToInt(x - 2.0);
+  fx.MarkerTop = TruncToInt(y - 2.0);
 }
 
 void WriteRecord(TStringCells &grid, int col, int firstRow, const TBlock &r) {
@@ -107,14 +114,7 @@ void FirstPositionStep(TSocialStepState &s, TData &data, bool activeGrids, TSoci
     }
   }
 
-  if (activeGrids) {
-    fx.MovePen = true;
-    fx.PenX = Trunc(x);
-    fx.PenY = Trunc(y);
-  }
-  fx.MoveMarker = true;
-  fx.MarkerLeft = Trunc(x - 2.0);
-  fx.MarkerTop = Trunc(y - 2.0);
+  ShowPosition(fx, fx.MovePen, activeGrids, x, y);
   s.FirstFrame = false;
 }
 
@@ -152,14 +152,7 @@ void MeasuringStep(TSocialStepState &s, TData &data, TStringCells &grid, bool ac
 
   data.SmoothedTrack[i] = T2DPoint{x, y};
 
-  if (activeGrids) {
-    fx.DrawLine = true;
-    fx.PenX = Trunc(x);
-    fx.PenY = Trunc(y);
-  }
-  fx.MoveMarker = true;
-  fx.MarkerLeft = Trunc(x - 2.0);
-  fx.MarkerTop = Trunc(y - 2.0);
+  ShowPosition(fx, fx.DrawLine, activeGrids, x, y);
 
   LookUpZone(s, data, x, y);
   const int z = s.CurrentZone;
@@ -202,9 +195,7 @@ void MeasuringStep(TSocialStepState &s, TData &data, TStringCells &grid, bool ac
     step.ForEach([](TBlock &r) { r.Entries += 1; });
 
   // Every zone's cells are rewritten at every step, not only the current one's.
-  const int zones = data.ZoneCount < static_cast<int>(data.Zones.size())
-                        ? data.ZoneCount
-                        : static_cast<int>(data.Zones.size());
+  const int zones = GridZoneCount(data);
   const int sumCol = data.ZoneCount + 3;
   const int r = s.RowsPerBlock * b;
   const int totalsRow = s.RowsPerBlock * data.BlockCount;

@@ -1,3 +1,4 @@
+#include "ContourShapes.h"
 #include "SocialArenaFixture.h"
 
 #include "motion/VLMotionDetect.h"
@@ -47,18 +48,15 @@ protected:
   // 30, 80 and 200 points: an 80-point square outline around (110, 50) is the
   // first long contour.
   static TVLContours ThreeContours() {
-    std::vector<TVLContourPoint> square;
-    for (int i = 0; i < 20; ++i)
-      square.push_back({100 + i, 40});
-    for (int i = 0; i < 20; ++i)
-      square.push_back({120, 40 + i});
-    for (int i = 0; i < 20; ++i)
-      square.push_back({120 - i, 60});
-    for (int i = 0; i < 20; ++i)
-      square.push_back({100, 60 - i});
-    return TVLContours({TVLContour(std::vector<TVLContourPoint>(30, {5, 5}), ctOuter),
-                        TVLContour(square, ctOuter),
-                        TVLContour(std::vector<TVLContourPoint>(200, {300, 150}), ctOuter)});
+    return TVLContours({Spot(30, 5, 5), Square(100, 40, 20), Spot(200, 300, 150)});
+  }
+
+  // A black line along y 10 of the picture, which a handler that draws
+  // nothing leaves in place.
+  void DrawBlackLine() {
+    Form.Image->Canvas()->Pen().SetColor(clBlack);
+    Form.Image->Canvas()->MoveTo(0, 10);
+    Form.Image->Canvas()->LineTo(300, 10);
   }
 
   static TVLTrackTargetList ThreeTargets() {
@@ -116,12 +114,9 @@ TEST_F(DetectionFormTest, MovingContourDrawsTheTakenContourAndShowsTheCount) {
 
 TEST_F(DetectionFormTest, MovingContourWithShortContoursShowsAnEmptyPicture) {
   Form.MovingContourRadioButton->setChecked(true);
-  Form.Image->Canvas()->Pen().SetColor(clBlack);
-  Form.Image->Canvas()->MoveTo(0, 10);
-  Form.Image->Canvas()->LineTo(300, 10);
+  DrawBlackLine();
 
-  Form.VLFindContoursContours(
-      nullptr, TVLContours({TVLContour(std::vector<TVLContourPoint>(60, {7, 7}), ctOuter)}));
+  Form.VLFindContoursContours(nullptr, TVLContours({Spot(60, 7, 7)}));
 
   EXPECT_FALSE(Form.NewPosition);
   EXPECT_EQ(Form.Centroid.x, 11);
@@ -149,9 +144,7 @@ TEST_F(DetectionFormTest, HandlersOfOtherMethodsChangeNothing) {
                {Form.MovingContourRadioButton, true, false, true},
                {Form.TargetTrackingRadioButton, true, true, false}};
   MoveSquareIntoView(94, 58, 10);
-  Form.Image->Canvas()->Pen().SetColor(clBlack);
-  Form.Image->Canvas()->MoveTo(0, 10);
-  Form.Image->Canvas()->LineTo(300, 10);
+  DrawBlackLine();
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Selected->text().toStdString());
     c.Selected->setChecked(true);

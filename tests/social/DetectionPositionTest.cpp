@@ -1,5 +1,7 @@
 #include "social/PositionDetection.h"
 
+#include "ContourShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,25 +20,6 @@ TDetectedPosition Grid(const TCells &cells, int width = 360, int height = 180) {
       20, 10, width, height);
 }
 
-// A closed square outline of `side` + 1 pixels a side, starting at (x, y):
-// 4 * side points whose mean is the square's centre.
-TVLContour Square(int x, int y, int side, TVLContourType type = ctOuter) {
-  std::vector<TVLContourPoint> points;
-  for (int i = 0; i < side; ++i)
-    points.push_back({x + i, y});
-  for (int i = 0; i < side; ++i)
-    points.push_back({x + side, y + i});
-  for (int i = 0; i < side; ++i)
-    points.push_back({x + side - i, y + side});
-  for (int i = 0; i < side; ++i)
-    points.push_back({x, y + side - i});
-  return TVLContour(points, type);
-}
-
-// A contour of n points all on one spot.
-TVLContour Spot(int n, int x, int y) {
-  return TVLContour(std::vector<TVLContourPoint>(n, TVLContourPoint{x, y}), ctOuter);
-}
 } // namespace
 
 struct TActiveGridsCase {

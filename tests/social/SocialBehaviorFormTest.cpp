@@ -23,14 +23,7 @@ class SocialBehaviorFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SetUpDefaultArena(Form.Data);
-    Form.StepCount = 0;
-    Form.FirstFrame = true;
-    Form.NewPosition = false;
-    Form.BuildResultGrids();
-    Form.StillTime = 0;
-    Form.Data.ResetStatistics();
-    Form.Data.RawTrack.resize(100);
-    Form.Data.SmoothedTrack.resize(100);
+    StartSocialAnalysis(Form, Form.Data, Form.DataSG->Cells(), 100);
     Form.Image->Canvas()->Pen().SetColor(clRed);
   }
 

@@ -6,16 +6,6 @@ namespace {
 using TRecords = TSocialBehaviorRecords;
 using TBlock = TRecords::TBlock;
 
-void ExpectZero(const TBlock &b, const std::string &where) {
-  SCOPED_TRACE(where);
-  EXPECT_EQ(b.Entries, 0);
-  EXPECT_EQ(b.Time, 0);
-  EXPECT_EQ(b.Active, 0.0f);
-  EXPECT_EQ(b.Travel, 0.0);
-  EXPECT_EQ(b.Speed, 0.0);
-  EXPECT_EQ(b.Immobile, 0.0);
-}
-
 TBlock Filled(int seed) {
   return TBlock{seed, seed * 100, seed * 10.5f, seed * 1.25, seed * 2.0, seed * 300.0};
 }
@@ -27,6 +17,11 @@ void ExpectSame(const TBlock &a, const TBlock &b) {
   EXPECT_EQ(a.Travel, b.Travel);
   EXPECT_EQ(a.Speed, b.Speed);
   EXPECT_EQ(a.Immobile, b.Immobile);
+}
+
+void ExpectZero(const TBlock &b, const std::string &where) {
+  SCOPED_TRACE(where);
+  ExpectSame(b, TBlock{});
 }
 
 // Gives every statistics record of the grid zones distinct values and every

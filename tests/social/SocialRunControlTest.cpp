@@ -1,22 +1,18 @@
+#include "ArenaMedia.h"
 #include "SocialArenaFixture.h"
 
 #include "social/SocialBehaviorUnit.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/video/MediaTestSupport.h"
-#include "tools/ArenaScene.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/Timer.h"
 #include "ui/UpDown.h"
 #include "ui/VLDSImageDisplay.h"
-#include "video/AviReader.h"
-#include "video/AviWriter.h"
 #include "video/VLCrop.h"
 #include "video/VLDSCapture.h"
 #include "video/VLDSVideoLogger.h"
 #include "video/VLDSVideoPlayer.h"
-#include "video/VLFrameSource.h"
 
 #include <QFile>
 #include <QLabel>
@@ -31,23 +27,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-// Writes `frames` frames of the synthetic arena (320 x 240 at 10 frames per
-// second) and returns the file's name.
-std::string WriteArenaVideo(const QTemporaryDir &dir, int frames) {
-  const std::string name = TempPath(dir, "arena.avi");
-  TArenaScene scene;
-  TAviWriter writer;
-  writer.Open(name, scene.Width(), scene.Height());
-  for (int n = 0; n < frames; ++n)
-    writer.Write(scene.DrawFrame(n));
-  writer.Close();
-  return name;
-}
-
 // The animal's true centre in frame n, in pixels of the 360 x 180 view the
 // arena video is scaled to.
 T2DPoint TrueCentreInView(int frame) {
@@ -291,15 +275,6 @@ TEST_F(SocialRunControlTest, PlayWithoutAFileLeavesTheResultsAlone) {
   EXPECT_EQ(Form->DataSG->Cells().Cell(3, 1), "kept");
 }
 
-namespace {
-// A camera of synthetic arena pictures that delivers `frames` pictures and
-// ends.
-std::unique_ptr<TVLFrameSource> ArenaCamera(int frames) {
-  return std::make_unique<TVLGeneratedSource>(
-      [](long long n) { return TArenaScene().DrawFrame(static_cast<int>(n)); }, 10, false, frames);
-}
-} // namespace
-
 TEST_F(SocialRunControlTest, RecRecordsTheCroppedCameraImageIntoTheChosenFile) {
   const std::string file = TempPath(Dir, "rat.avi");
   // The crop is applied from its spinners at every Rec.
@@ -323,15 +298,7 @@ TEST_F(SocialRunControlTest, RecRecordsTheCroppedCameraImageIntoTheChosenFile) {
   EXPECT_EQ(canvas->Pixel(12, 14), clWhite);
 
   // The source ends after 20 pictures, which finishes the file.
-  ASSERT_TRUE(PumpUntil([&] {
-    TAviReader reader;
-    try {
-      reader.Open(file);
-    } catch (const std::runtime_error &) {
-      return false;
-    }
-    return reader.FramesCount() == 20 && reader.Width() == 240 && reader.Height() == 120;
-  }));
+  ASSERT_TRUE(RecordingFinished(file, 20, 240, 120));
   EXPECT_EQ(Form->ResizedVLDSImageDisplay->GetFrame().GetFormat(), vfGrayScale);
 
   Timer->start();

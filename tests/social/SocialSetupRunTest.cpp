@@ -1,16 +1,12 @@
-#include "social/SocialBehaviorUnit.h"
+#include "ArenaMedia.h"
 
+#include "social/SocialBehaviorUnit.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/video/MediaTestSupport.h"
-#include "tools/ArenaScene.h"
 #include "ui/UpDown.h"
 #include "ui/VLDSImageDisplay.h"
-#include "video/AviReader.h"
-#include "video/AviWriter.h"
 #include "video/VLCrop.h"
 #include "video/VLDSCapture.h"
 #include "video/VLDSVideoPlayer.h"
-#include "video/VLFrameSource.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -19,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 // Rec and Play read the set-up of the window as it stands when they start:
@@ -44,8 +38,7 @@ TEST_F(SocialSetupRunTest, RecAppliesTheCropAndResizeAndRelaysTheZoneGrid) {
   ASSERT_EQ(Form.Data.DisplayWidth, 360); // nothing applied yet
 
   const std::string file = TempPath(Dir, "rec.avi");
-  Form.VLDSCapture->SetFrameSource(std::make_unique<TVLGeneratedSource>(
-      [](long long n) { return TArenaScene().DrawFrame(static_cast<int>(n)); }, 10, false, 5));
+  Form.VLDSCapture->SetFrameSource(ArenaCamera(5));
   Dialogs.AnswerSaveFile(file);
   Form.RecButton->click();
 
@@ -65,29 +58,13 @@ TEST_F(SocialSetupRunTest, RecAppliesTheCropAndResizeAndRelaysTheZoneGrid) {
   EXPECT_EQ(Form.Data.Zones[2].X2, 320);
 
   // The recording holds the new crop.
-  ASSERT_TRUE(PumpUntil([&] {
-    TAviReader reader;
-    try {
-      reader.Open(file);
-    } catch (const std::runtime_error &) {
-      return false;
-    }
-    return reader.FramesCount() == 5 && reader.Width() == 160 && reader.Height() == 100;
-  }));
+  ASSERT_TRUE(RecordingFinished(file, 5, 160, 100));
   Form.StopButton->click();
   Form.RunState = 0;
 }
 
 TEST_F(SocialSetupRunTest, PlayTakesTheObjectZonesFromThePage) {
-  const std::string file = TempPath(Dir, "arena.avi");
-  {
-    TArenaScene scene;
-    TAviWriter writer;
-    writer.Open(file, scene.Width(), scene.Height());
-    for (int n = 0; n < 6; ++n)
-      writer.Write(scene.DrawFrame(n));
-    writer.Close();
-  }
+  const std::string file = WriteArenaVideo(Dir, 6);
   Form.Object1ShapeComboBox->setCurrentIndex(1);
   Form.O2ZoneXUpDown->UpButton()->click();
   EXPECT_EQ(Form.Data.ObjectZones[0].Width, 0); // the page alone changes no record
