@@ -8,7 +8,7 @@
 TVLMotionDetect::TVLMotionDetect() {
   FEnabled.store(true);
   FQueue = std::make_unique<TSLMainThreadBufferQueue>(
-      this, [this](TVLImageBuffer &Buffer) { ProcessImage(Buffer); });
+      this, [this](TVLImageBuffer &Buffer) { SyncBuffer(Buffer); });
   FMotionGrid = std::make_unique<TVLMotionGrid>(
       &FSettingsLock, [this](TVLMotionGrid *Sender) { OnConfigChanged(Sender); });
   FInputPin = std::make_unique<TVLOWImageSinkPin>(
@@ -150,6 +150,10 @@ TOWNotifyResult TVLMotionDetect::MotionsSourceDispatch(TOWPin &, TOWOperation &)
   return 0;
 }
 
+void TVLMotionDetect::SyncBuffer(TVLImageBuffer &Buffer) {
+  ProcessImage(Buffer);
+}
+
 TVLImageBuffer TVLMotionDetect::RemoveNoise(const TVLImageBuffer &Frame) {
   TVLImageBuffer Result = Frame;
   const int MaskW = FNoiseReduction->MaskSize().Width();
@@ -234,8 +238,7 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
     HasPreviousFrame = false;
     return;
   }
-  // Passed on as received when it shows motion.
-  const TVLImageBuffer Received = Frame;
+  LastInputFrame = Frame;
   switch (Frame.GetFormat()) {
   case vfYUY2:
   case vfUYVY:
@@ -281,7 +284,7 @@ void TVLMotionDetect::ProcessImage(TVLImageBuffer Frame) {
     FMotionOutputPin->Notify(Motions);
   }
   if (Largest.Max > 0) {
-    FOutputPin->SubmitBuffer(Received);
+    FOutputPin->SubmitBuffer(LastInputFrame);
     if (OnMotionDetect) {
       TVLCellPoint Cell = Largest.Cell;
       OnMotionDetect(this, int32_t(Largest.Max), Cell);

@@ -86,6 +86,8 @@ private:
   TOWNotifyResult MotionsSourceDispatch(TOWPin &Pin, TOWOperation &Operation);
   // Frames and other operations arriving from upstream, under the lock.
   void HandleOperation(TOWOperation &Operation);
+  // The buffer queue's callback in the main thread.
+  void SyncBuffer(TVLImageBuffer &Buffer);
   void OnConfigChanged(TVLMotionGrid *Sender);
   TVLImageBuffer RemoveNoise(const TVLImageBuffer &Frame);
 
@@ -95,6 +97,8 @@ private:
   std::unique_ptr<TVLOWImageSourcePin> FMotionImageOutputPin;
   std::unique_ptr<TVLOWMotionsSourcePin> FMotionOutputPin;
   TVLImageBuffer PreviousFrame;
+  // The current frame as it arrived, passed on when it shows motion.
+  TVLImageBuffer LastInputFrame;
   bool HasPreviousFrame = false;
   std::unique_ptr<TVLMotionGrid> FMotionGrid;
   std::unique_ptr<TVLNoiseReduction> FNoiseReduction;
