@@ -146,10 +146,14 @@ public:
     if (Track)
       Track->StartPreview();
   }
+  bool ConfirmRecording(const std::vector<std::string> &files) override {
+    return !Track || Track->ConfirmRecording(files);
+  }
   void StartRecording() override {
     if (Track)
       Track->StartRecording();
   }
+  int RecordingCageCount() const override { return Track ? Track->RecordingCageCount() : 0; }
   void EndRun() override {
     if (Track)
       Track->EndRun();

@@ -38,6 +38,11 @@ public:
 
   virtual void BuildResultGrids() = 0;
   virtual void StartPreview() = 0;
+  // Asked before anything of a recording starts, with the video files it
+  // would write: false leaves everything as it was.
+  virtual bool ConfirmRecording(const std::vector<std::string> &) { return true; }
   virtual void StartRecording() = 0;
   virtual void EndRun() = 0;
+  // The cages of the recording under way, 0 when none is.
+  virtual int RecordingCageCount() const { return 0; }
 };

@@ -3,6 +3,7 @@
 #include "tracking/TrackRecords.h"
 
 #include <string>
+#include <vector>
 
 // The modes of the tracking window and what its buttons and the close
 // question do in each, kept free of the window so the table is tested alone.
@@ -48,6 +49,21 @@ struct TCloseQuestion {
   bool StopPlayer = false;
 };
 TCloseQuestion CloseQuestion(int runState);
+
+// What "Record" says before it starts, in the words of the window's close
+// question: a timer of 0:00:00 is refused, results never saved and video
+// files that would be written over are asked about (OK goes on).
+extern const char *const ZeroTimerText;
+extern const char *const UnsavedDataQuestion;
+std::string OverwriteQuestion(const std::vector<std::string> &files);
+
+// The message of a video file that could not be written, naming the file
+// when the reason alone does not.
+std::string RecordingErrorText(const std::string &reason, const std::string &file);
+
+// The names among `files` that are existing files (a folder or device of
+// that name is no file to lose), each once, in their order.
+std::vector<std::string> ExistingFiles(const std::vector<std::string> &files);
 
 // The caption of the cages' state labels in a state.
 std::string StateCaption(int runState);

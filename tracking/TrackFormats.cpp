@@ -38,8 +38,12 @@ std::string SpeedText(double metresPerSec) {
   return Printf("%6.2f", Single(metresPerSec));
 }
 
-std::string CageSpeedText(double metresPerSec) {
-  return Printf("%6.3f", Single(metresPerSec) * 0.001);
+std::string ZoneSpeedCmText(double metresPerSec) {
+  return Printf("%6.2f", Single(metresPerSec) * 100);
+}
+
+std::string CageSpeedCmText(double metresPerSec) {
+  return Printf("%6.3f", Single(metresPerSec) * 100);
 }
 
 std::string MomentText(int seconds) {

@@ -12,8 +12,10 @@ std::string MetresText(double cm);          // travel: cm -> m, "%6.2f"
 std::string CountText(int count);           // entries, "%6d"
 std::string ActiveText(float ms);           // active time: ms -> s, "%6.1f"
 std::string SpeedText(double metresPerSec); // "%6.2f"
-std::string
-CageSpeedText(double metresPerSec); // the cage's speed in the data grid: x 0.001, "%6.3f"
+// The data grid's row "Speed (cm/s)" shows what its label names: m/s x 100,
+// "%6.2f" for a zone and "%6.3f" for the whole cage.
+std::string ZoneSpeedCmText(double metresPerSec);
+std::string CageSpeedCmText(double metresPerSec);
 
 // H ":" M ":00" with no leading zeros (300 s gives "0:5:00").
 std::string MomentText(int seconds);

@@ -64,6 +64,10 @@ void UpdateSpeed(TTrackBlock *r) {
 
 } // namespace
 
+int64_t FrameLimit(const TTrackData &cage) {
+  return static_cast<int64_t>(cage.Duration) * cage.FrameRate;
+}
+
 TFrameOutcome ProcessFrame(TTrackData &cage, int cageIndex, int64_t frame, int cageCount,
                            TTrackShared &shared) {
   TFrameOutcome out;
@@ -73,7 +77,7 @@ TFrameOutcome ProcessFrame(TTrackData &cage, int cageIndex, int64_t frame, int c
     return out;
 
   // 1. Time base.
-  const int64_t frameLimit = static_cast<int64_t>(cage.Duration) * cage.FrameRate;
+  const int64_t frameLimit = FrameLimit(cage);
   const int dt = static_cast<int>(1000 / cage.FrameRate);
   cage.LastFrame = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(frame)));
   const int64_t elapsed = static_cast<int64_t>(cage.LastFrame) / cage.FrameRate;

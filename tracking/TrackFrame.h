@@ -28,6 +28,10 @@ constexpr double MinStepCm = 0.2;
 // Stillness of this many milliseconds turns into immobility.
 constexpr int ImmobileAfterMs = 1000;
 
+// The last frame count of the cage's recording: its length times its rate
+// (0 for a cage without a frame clock).
+int64_t FrameLimit(const TTrackData &cage);
+
 // Advances cage `cageIndex` by one frame period for the logger's frame count
 // `frame`; `cageCount` is the number of cages in use, the highest of which
 // drives the recording timer and ends the recording.

@@ -103,21 +103,26 @@ void BuildResultGrids(TStringCells &dataGrid, TStringCells &listGrid, const TRes
 
 void WriteCageTotals(TStringCells &dataGrid, TStringCells &listGrid, const TResultLayout &layout,
                      const TTrackData &cage, int c) {
-  if (!cage.Tracking || c < 0)
+  // A cage the grids were not laid for has no rows of its own: writing it
+  // would land on another cage's or another quantity's rows.
+  if (!cage.Tracking || c < 0 || c >= layout.CageCount)
     return;
-  const int zones = std::min(cage.ZoneCount, static_cast<int>(cage.Zones.size()));
+  // Columns and rows as the grids were laid, whatever the cage's grid has
+  // become since; zones beyond the laid ones have no column.
+  const int Z = layout.ZoneCount;
+  const int zones = std::min({cage.ZoneCount, static_cast<int>(cage.Zones.size()), Z});
   const int objects = std::min(cage.ObjectZoneCount, static_cast<int>(cage.ObjectZones.size()));
-  const int Z = cage.ZoneCount;
   const int G = layout.ListGroupRows;
 
   // The data grid: the rows before the cage's whole-recording rows.
-  const int R = layout.DataBandRows * c + 6 * std::max(cage.BlockCount, 0);
+  const int R = layout.DataBandRows * c + 6 * layout.BlockCount;
   auto writeData = [&](int col, const TTrackBlock &t, bool cageColumn) {
     dataGrid.SetCell(col, R + 1, SecondsText(t.Time));
     dataGrid.SetCell(col, R + 2, MetresText(t.Travel));
     dataGrid.SetCell(col, R + 3, CountText(t.Entries));
     dataGrid.SetCell(col, R + 4, ActiveText(t.Active));
-    dataGrid.SetCell(col, R + 5, cageColumn ? CageSpeedText(t.Speed) : SpeedText(t.Speed));
+    dataGrid.SetCell(col, R + 5,
+                     cageColumn ? CageSpeedCmText(t.Speed) : ZoneSpeedCmText(t.Speed));
   };
   auto writeList = [&](int col, const TTrackBlock &t) {
     listGrid.SetCell(col, c + 1, SecondsText(t.Time));

@@ -38,8 +38,9 @@ struct TCageLabel {
 void BuildResultGrids(TStringCells &dataGrid, TStringCells &listGrid, const TResultLayout &layout,
                       const std::vector<TCageLabel> &labels);
 
-// Writes cage `c`'s totals into both grids; a cage that is not tracked keeps
-// its cells as they are.
+// Writes cage `c`'s totals into both grids at the rows and columns of the
+// layout the grids were laid with; a cage that is not tracked, or that the
+// layout has no rows for, leaves every cell as it is.
 void WriteCageTotals(TStringCells &dataGrid, TStringCells &listGrid, const TResultLayout &layout,
                      const TTrackData &cage, int c);
 

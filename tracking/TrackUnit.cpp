@@ -219,6 +219,9 @@ void TTrackForm::BuildPipeline() {
                                                            int64_t frame) {
       (this->*handler)(sender, frame);
     };
+    Loggers[c]->OnError = [this](TVLDSVideoLogger *sender, const std::string &message) {
+      RunGuarded([&] { VLDSVideoLoggerError(sender, message); });
+    };
     Crops[c]->OutputPin.Connect(Loggers[c]->InputPin);
 
     ResizeComponents[c] = std::make_unique<TVLResize>();
@@ -284,6 +287,7 @@ TTrackForm::~TTrackForm() {
     DetectorComponents[c].reset();
     FilterComponents[c].reset();
     LoggerComponents[c]->OnProgress = nullptr;
+    LoggerComponents[c]->OnError = nullptr;
     LoggerComponents[c].reset();
   }
 }
@@ -576,13 +580,25 @@ void TTrackForm::VLDSVideoLogger7Progress(TVLDSVideoLogger *, int64_t f) {
   ProcessFrame(7, f);
 }
 
+void TTrackForm::VLDSVideoLoggerError(TVLDSVideoLogger *Sender, const std::string &Message) {
+  // The other cages' files are finished first: the message waits for the
+  // user, the camera does not.
+  if (Recording)
+    EndRun();
+  const std::string file = Sender ? Sender->GetFileName() : std::string();
+  Dialogs().ErrorBox(RunControl::RecordingErrorText(Message, file));
+}
+
 void TTrackForm::VLMotionDetect0MotionDetect(TVLMotionDetect *, int32_t, TVLCellPoint &) {}
 
 void TTrackForm::ProcessFrame(int cage, int64_t frame) {
   if (cage < 0 || cage >= CageSlots)
     return;
+  // The recording's own cages: the last of them keeps the recording's clock,
+  // whatever count the configuration window shows now.
+  const int cages = RecordingCages > 0 ? RecordingCages : CageCount();
   const TrackCore::TFrameOutcome out =
-      TrackCore::ProcessFrame(Cages[cage], cage, frame, CageCount(), *this);
+      TrackCore::ProcessFrame(Cages[cage], cage, frame, cages, *this);
   if (out.Draw != TrackCore::TFrameOutcome::DrawNone && CageComboBox->currentIndex() == cage) {
     const int x = static_cast<int>(out.X), y = static_cast<int>(out.Y);
     if (out.Draw == TrackCore::TFrameOutcome::DrawMoveTo)
@@ -595,6 +611,11 @@ void TTrackForm::ProcessFrame(int cage, int64_t frame) {
     FrameLabel->setText(QString::fromStdString("Frame: " + FrameText));
     SecondsLabel->setText(QString::fromStdString("Seconds: " + SecondsText));
     WriteCageTotals(cage);
+  } else if (out.Processed && !Recording && cage < RecordingCages) {
+    // A frame written before the recording ended and counted after it: the
+    // grids keep up with the records to the last frame.
+    WriteCageTotals(cage);
+    ResultsUnsaved = true;
   }
   if (out.SetTimer)
     SetRecordingTimer(RemainingSeconds);
@@ -603,21 +624,23 @@ void TTrackForm::ProcessFrame(int cage, int64_t frame) {
 }
 
 void TTrackForm::BuildResultGrids() {
-  const int cages = CageCount();
+  const int cages = Recording ? RecordingCages : CageCount();
   std::vector<TrackGrids::TCageLabel> labels;
   for (int p = 0; p < cages; ++p)
     labels.push_back({p < CageSlots ? Loggers[p]->GetFileName() : std::string(),
                       Config->SubjectCell(3, p + 1), Config->SubjectCell(4, p + 1)});
-  TrackGrids::BuildResultGrids(DataSG->Cells(), SumSG->Cells(),
-                               TrackGrids::MakeResultLayout(Cages[0], cages), labels);
+  GridLayout = TrackGrids::MakeResultLayout(Cages[0], cages);
+  TrackGrids::BuildResultGrids(DataSG->Cells(), SumSG->Cells(), *GridLayout, labels);
 }
 
 void TTrackForm::WriteCageTotals(int cage) {
   if (cage < 0 || cage >= CageSlots)
     return;
-  TrackGrids::WriteCageTotals(DataSG->Cells(), SumSG->Cells(),
-                              TrackGrids::MakeResultLayout(Cages[0], CageCount()), Cages[cage],
-                              cage);
+  // Where the grids were laid: a count or zone grid changed since must not
+  // move the values onto other rows or columns.
+  const TrackGrids::TResultLayout layout =
+      GridLayout ? *GridLayout : TrackGrids::MakeResultLayout(Cages[0], CageCount());
+  TrackGrids::WriteCageTotals(DataSG->Cells(), SumSG->Cells(), layout, Cages[cage], cage);
 }
 
 void TTrackForm::SetRecordingTimer(int seconds) {
@@ -636,6 +659,7 @@ void TTrackForm::FileSaveBitBtnClick() {
       return;
     try {
       grid->SaveToXLS(SaveDialog.FileName);
+      ResultsUnsaved = false;
     } catch (const std::exception &e) {
       std::string message = e.what();
       if (message.find(SaveDialog.FileName) == std::string::npos)
@@ -700,7 +724,9 @@ void TTrackForm::InitCage(int cage) {
   // The drawing fills its panel.
   TrackingImage->setGeometry(ChartPanel->contentsRect());
   ShowShapes();
-  RunState = RunControl::rsIdle;
+  // Setting up a cage leaves the run state and the user's recording timer
+  // alone: a cage taken into use at "Record" must not shorten or lengthen
+  // the recording.
   Cages[cage].Tracking = false;
   RefreshCageGrid(cage);
   Cages[cage].SetObjectCount(2);
@@ -711,7 +737,6 @@ void TTrackForm::InitCage(int cage) {
   MotionCols = settings.MotionGridCols;
   MotionRows = settings.MotionGridRows;
   SizeMotionGrid(MotionCols, MotionRows);
-  SetRecordingTimer(600);
 }
 
 void TTrackForm::ShowShapes() {
@@ -866,14 +891,41 @@ void TTrackForm::StartPreview() {
     StateLabels[i]->setText(StateLabelText(RunState));
 }
 
+bool TTrackForm::ConfirmRecording(const std::vector<std::string> &fileNames) {
+  if (Recording)
+    return false; // its files and results are still being written
+  const int seconds = RunControl::TimerSeconds(RHourUpDown->Position(), RMinUpDown->Position(),
+                                               RSecUpDown->Position());
+  if (seconds <= 0) {
+    Dialogs().MessageBox(RunControl::ZeroTimerText, "Message");
+    return false;
+  }
+  if (ResultsUnsaved && Dialogs().MessageBox(RunControl::UnsavedDataQuestion, "Message") != mrOk)
+    return false;
+  const std::vector<std::string> existing = RunControl::ExistingFiles(fileNames);
+  if (!existing.empty() &&
+      Dialogs().MessageBox(RunControl::OverwriteQuestion(existing), "Message") != mrOk)
+    return false;
+  return true;
+}
+
+int TTrackForm::RecordingCageCount() const {
+  return Recording ? RecordingCages : 0;
+}
+
 void TTrackForm::StartRecording() {
   const int seconds = RunControl::TimerSeconds(RHourUpDown->Position(), RMinUpDown->Position(),
                                                RSecUpDown->Position());
   const int w = TrackingImage->width(), h = TrackingImage->height();
+  RecordingCages = std::clamp(CageCount(), 1, static_cast<int>(CageSlots));
+  Recording = true;
   for (int c = 0; c < CageSlots; ++c) {
     RunControl::ResetForRecording(Cages[c], seconds, w, h);
     SetCageScale(c);
     StateLabels[c]->setText(StateLabelText(RunControl::rsRecording));
+    // The files hold the recording's frames and not one more, however far
+    // the camera runs ahead of the counting.
+    Loggers[c]->SetFrameLimit(TrackCore::FrameLimit(Cages[c]));
   }
   BuildResultGrids();
   RecButton->setEnabled(false);
@@ -888,17 +940,29 @@ void TTrackForm::StartRecording() {
 void TTrackForm::EndRun() {
   const bool writing = std::any_of(Loggers.begin(), Loggers.end(),
                                    [](TVLDSVideoLogger *l) { return l && l->GetEnabled(); });
-  const RunControl::TEndRunActions actions = RunControl::EndRunActions(RunState, writing);
+  const RunControl::TEndRunActions actions =
+      RunControl::EndRunActions(RunState, writing || Recording);
   if (actions.StopCapture) {
     if (TrackingTimer)
       TrackingTimer->SetEnabled(false);
     RunState = RunControl::rsIdle;
+    // The camera first: once no frame comes, each file ends with the frames
+    // its cage counts.
+    Config->StopCapture();
     for (int i = 0; i < CageSlots; ++i) {
       Loggers[i]->Close();
       Loggers[i]->SetEnabled(false);
       StateLabels[i]->setText(StateLabelText(RunState));
     }
-    Config->StopCapture();
+  }
+  if (Recording) {
+    Recording = false;
+    // Every cage's last frames, not only its last tenth one.
+    for (int c = 0; c < RecordingCages; ++c) {
+      WriteCageTotals(c);
+      if (Cages[c].PointCount > 0)
+        ResultsUnsaved = true;
+    }
   }
   if (actions.StopPlayer) {
     VLDSVideoPlayer->Stop();

@@ -2,6 +2,7 @@
 
 #include "tracking/MotionDetectCells.h"
 #include "tracking/TrackConfigLink.h"
+#include "tracking/TrackGrids.h"
 #include "tracking/TrackRecords.h"
 #include "tracking/TrackShared.h"
 #include "ui/Form.h"
@@ -15,7 +16,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -93,7 +96,15 @@ public:
 
   // Preview, recording and playback.
   void StartPreview();
+  // Asked by "Record" before anything starts, with the video files the
+  // recording would write: a timer of 0:00:00 is refused, results never
+  // saved and existing files are asked about; false leaves every file, the
+  // records and the grids as they were.
+  bool ConfirmRecording(const std::vector<std::string> &fileNames);
   void StartRecording();
+  // The cages of the recording under way (those in use when it started),
+  // 0 when none is.
+  int RecordingCageCount() const;
   // Ends preview, recording or playback; the window is idle after it.
   void EndRun();
   void StartPlayer();
@@ -147,6 +158,9 @@ public:
   void VLDSVideoLogger5Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
   void VLDSVideoLogger6Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
   void VLDSVideoLogger7Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
+  // A logger that cannot write ends the recording as "Stop" does and says
+  // which file failed and why.
+  void VLDSVideoLoggerError(TVLDSVideoLogger *Sender, const std::string &Message);
   void VLMotionDetect0MotionDetect(TVLMotionDetect *Sender, int32_t AMaxValue, TVLCellPoint &ACell);
 
   std::array<TData, CageSlots> Cages;
@@ -165,6 +179,15 @@ public:
   int CagesShown = 0;
   int SelectedCage = 0;
   int LayoutMode = 2;
+  // The cages of the recording started last (0 before any). A count changed
+  // in the configuration window during a recording waits for the next one,
+  // and frames of a recording still on their way after it ended are counted
+  // for these cages.
+  int RecordingCages = 0;
+  // From the start of a recording until its loggers are closed.
+  bool Recording = false;
+  // The results of the last recording have not been saved since it ended.
+  bool ResultsUnsaved = false;
 
   std::array<QFrame *, CageSlots> CagePanels{};
   std::array<QLabel *, CageSlots> CageLabels{};
@@ -265,6 +288,8 @@ private:
   std::unique_ptr<TVLMotionDetect> PlayDetectorComponent;
   std::array<std::unique_ptr<TMotionDetectCells>, CageSlots> DetectorCells;
   std::array<const TMotionCells *, CageSlots> CageCells{};
+  // How the result grids were last laid out; totals are written there.
+  std::optional<TrackGrids::TResultLayout> GridLayout;
   TDefaultTrackConfig DefaultConfig;
   const TTrackConfigLink *Config = &DefaultConfig;
 };

@@ -7,6 +7,7 @@
 #include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
 #include "ui/ColorBox.h"
+#include "ui/DialogService.h"
 #include "ui/UpDown.h"
 #include "ui/VLDSImageDisplay.h"
 #include "video/VLCrop.h"
@@ -74,6 +75,9 @@ TUpDown *AddSetting(QGridLayout *grid, int row, int col, const char *caption, in
   grid->addWidget(upDown, row, col + 1);
   return upDown;
 }
+
+const char *const CountAtNextRecordText =
+    "Recording is running. The new number of cages takes effect at the next Record";
 
 void SetRegion(TVLCrop *crop, const CageLayout::TPixelRect &r) {
   if (crop)
@@ -567,14 +571,18 @@ void TVideoConfigForm::FillSubjectRow(int cage) {
   SubjectSG->SetCell(5, cage + 1, "0");
 }
 
-void TVideoConfigForm::BuildFileNames() {
+std::vector<std::string> TVideoConfigForm::DerivedFileNames() const {
   const QDate date = StartDatePicker->date();
   const std::string dateText = VideoFileNames::DateText(date.year(), date.month(), date.day());
   std::vector<VideoFileNames::TSubjectRow> rows;
   for (int i = 0; i < CageCount; ++i)
     rows.push_back(
         {SubjectSG->Cell(1, i + 1), SubjectSG->Cell(4, i + 1), SubjectSG->Cell(5, i + 1)});
-  const std::vector<std::string> names = VideoFileNames::BuildFileNames(rows, dateText);
+  return VideoFileNames::BuildFileNames(rows, dateText);
+}
+
+void TVideoConfigForm::BuildFileNames() {
+  const std::vector<std::string> names = DerivedFileNames();
   for (int i = 0; i < CageCount; ++i) {
     SubjectSG->SetCell(2, i + 1, names[i]);
     if (TVLDSVideoLogger *logger = Track->Logger(i))
@@ -670,6 +678,10 @@ void TVideoConfigForm::BeginPreview() {
 }
 
 void TVideoConfigForm::BeginRecording() {
+  // Nothing is set up, named or cleared before the tracking window agrees:
+  // a refused recording leaves every file and result as it was.
+  if (!Track->ConfirmRecording(DerivedFileNames()))
+    return;
   // A cage taken into use through "OK" is set up as the default routines set
   // up theirs, so that it measures at the nominal rate like the others.
   InitCagesNotReady();
@@ -726,6 +738,10 @@ void TVideoConfigForm::OKButtonClick() {
   FillCageGridHeader();
   FillMissingSubjectRows();
   ReadCagePositions();
+  // The recording under way keeps its cages to its end.
+  const int recording = Track->RecordingCageCount();
+  if (recording > 0 && recording != CageCount)
+    Dialogs().MessageBox(CountAtNextRecordText, "Message");
 }
 
 void TVideoConfigForm::Default1ButtonClick() {

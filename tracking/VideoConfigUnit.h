@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -181,6 +183,9 @@ private:
   void SetMarkerSize(int cage, int width, int height);
   void ShowMarkersInUse();
   void ApplySettingDefaults(bool start);
+  // The video file of each cage in use as the subject grid and the date
+  // name it now.
+  std::vector<std::string> DerivedFileNames() const;
   // A cage's subject row as a new cage gets it: number, subject "M<n>",
   // phase 1, novel 0.
   void FillSubjectRow(int cage);

@@ -54,8 +54,10 @@ bool TVLDSVideoLogger::GetEnabled() const {
 
 void TVLDSVideoLogger::SetEnabled(bool Value) {
   std::lock_guard<std::mutex> Guard(Mutex);
-  if (Value && !Enabled)
+  if (Value && !Enabled) {
     Failed = false; // switching on again is a fresh attempt
+    Taken = 0;
+  }
   if (Value)
     Finished = false;
   Enabled = Value;
@@ -64,6 +66,16 @@ void TVLDSVideoLogger::SetEnabled(bool Value) {
 int64_t TVLDSVideoLogger::GetFramesWritten() const {
   std::lock_guard<std::mutex> Guard(Mutex);
   return Written;
+}
+
+int64_t TVLDSVideoLogger::GetFrameLimit() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return FrameLimit;
+}
+
+void TVLDSVideoLogger::SetFrameLimit(int64_t Value) {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  FrameLimit = std::max<int64_t>(Value, 0);
 }
 
 TOWNotifyResult TVLDSVideoLogger::SinkDispatch(TOWPin &, TOWOperation &Operation) {
@@ -78,14 +90,18 @@ void TVLDSVideoLogger::Accept(const TVLImageBuffer &Frame) {
   if (Frame.IsEmpty())
     return;
   std::unique_lock<std::mutex> Guard(Mutex);
-  if (!Enabled || Failed || Finished || ShuttingDown)
+  auto closed = [this] {
+    return !Enabled || Failed || Finished || ShuttingDown || (FrameLimit > 0 && Taken >= FrameLimit);
+  };
+  if (closed())
     return;
   Changed.wait(Guard, [this] { return ShuttingDown || Items.size() < MaxWaitingFrames; });
   // The file may have been finished while this frame waited for room: it
   // must not start that file over.
-  if (!Enabled || Failed || Finished || ShuttingDown)
+  if (closed())
     return;
   Items.push_back(TItem{Frame, false});
+  ++Taken;
   Guard.unlock();
   Changed.notify_all();
 }
@@ -96,6 +112,7 @@ void TVLDSVideoLogger::RequestFinish() {
     Items.push_back(TItem{{}, true});
     ++FinishRequests;
     Finished = true;
+    Taken = 0;
   }
   Changed.notify_all();
 }
@@ -105,6 +122,7 @@ void TVLDSVideoLogger::Close() {
   Items.push_back(TItem{{}, true});
   const int64_t Ticket = ++FinishRequests;
   Finished = true;
+  Taken = 0;
   Changed.notify_all();
   Changed.wait(Guard, [&] { return FinishesDone >= Ticket; });
   Failed = false; // the next file starts afresh

@@ -56,6 +56,11 @@ public:
   void Close();
   // Frames written to the current (or last) file.
   int64_t GetFramesWritten() const;
+  // At most this many frames go into each file from now on; later ones are
+  // not taken, so a recording of a fixed length holds exactly that many
+  // frames however far the camera runs ahead. 0: no limit.
+  int64_t GetFrameLimit() const;
+  void SetFrameLimit(int64_t Value);
 
   TVLLoggerProgressEvent OnProgress;
   TVLLoggerErrorEvent OnError;
@@ -90,5 +95,7 @@ private:
   int64_t FinishRequests = 0;
   int64_t FinishesDone = 0;
   int64_t Written = 0;
+  int64_t FrameLimit = 0;
+  int64_t Taken = 0; // frames taken into the current file
   std::thread Thread;
 };

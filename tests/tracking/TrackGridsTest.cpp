@@ -58,8 +58,9 @@ TEST(TrackFormats, NumberFormats) {
       {MetresText(123.4), "  1.23"},    {MetresText(98765.4), "987.65"},
       {CountText(3), "     3"},         {CountText(1234567), "1234567"},
       {ActiveText(4500.0f), "   4.5"},  {SpeedText(0.1), "  0.10"},
-      {SpeedText(125.0), "125.00"},     {CageSpeedText(125.0), " 0.125"},
-      {CageSpeedText(0.75), " 0.001"},
+      {SpeedText(125.0), "125.00"},     {ZoneSpeedCmText(0.1), " 10.00"},
+      {ZoneSpeedCmText(1.234), "123.40"}, {CageSpeedCmText(0.125), "12.500"},
+      {CageSpeedCmText(0.0075), " 0.750"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(c.got, c.want);
@@ -106,8 +107,10 @@ TEST(TrackGrids, DataGridBandOfCageTwo) {
   FillTotals(cage);
   WriteCageTotals(data, list, layout, cage, 2);
   EXPECT_EQ(data.Cell(7, 53), "  12.3");
-  EXPECT_EQ(data.Cell(7, 57), "  0.10");
-  EXPECT_EQ(data.Cell(10, 57), " 0.125");
+  // "Speed (cm/s)" in centimetres per second, zones and cage alike.
+  EXPECT_EQ(data.Cell(7, 57), " 10.00");
+  EXPECT_EQ(data.Cell(9, 57), "123.40");
+  EXPECT_EQ(data.Cell(10, 57), "12500.000");
   EXPECT_EQ(data.Cell(11, 53), "   5.0");
   EXPECT_EQ(data.Cell(11, 54), "");
   EXPECT_EQ(data.Cell(11, 55), "     2");
@@ -183,6 +186,36 @@ TEST(TrackGrids, EightCagesNeverShareAListRow) {
   EXPECT_EQ(MakeResultLayout(first, 6).ListGroupRows, 6);
 }
 
+// Totals go where the grids were laid, whatever the cage count or the cage's
+// zone grid has become since: a cage the layout has no rows for writes
+// nothing, and zones beyond the laid ones have no column.
+TEST(TrackGrids, WritingFollowsTheLaidLayout) {
+  TTrackData first = InitialisedCage();
+  TStringCells data(13, 200), list(13, 200);
+  const TResultLayout layout = MakeResultLayout(first, 4);
+  BuildResultGrids(data, list, layout, Labels(4));
+  const std::string dataBefore = data.ClipboardText(), listBefore = list.ClipboardText();
+  TTrackData extra = InitialisedCage();
+  FillTotals(extra);
+  for (int c : {4, 7})
+    WriteCageTotals(data, list, layout, extra, c);
+  EXPECT_EQ(data.ClipboardText(), dataBefore);
+  EXPECT_EQ(list.ClipboardText(), listBefore);
+
+  TTrackData regridded = InitialisedCage();
+  regridded.SetZoneGrid(4, 2);
+  regridded.SetBlocks(3, 300);
+  regridded.Zones[3].Totals.Entries = 77;
+  regridded.Totals.Time = 4000;
+  regridded.Totals.Active = 1500;
+  WriteCageTotals(data, list, layout, regridded, 1);
+  EXPECT_EQ(list.Cell(10, 2), "   4.0");      // the cage column stays 7 + 3
+  EXPECT_EQ(list.Cell(10, 2 + 3 * 6), "   1.5");
+  EXPECT_EQ(data.Cell(10, 20 + 12 + 1), "   4.0"); // two blocks laid, not three
+  EXPECT_EQ(data.Cell(10, 20 + 18 + 1), "");
+  EXPECT_EQ(list.Cell(6, 2 + 3 * 6), "Active (s)");
+}
+
 TEST(TrackGrids, LargeLayoutsGrowTheGrids) {
   TTrackData first = InitialisedCage();
   first.SetZoneGrid(16, 8);
@@ -233,7 +266,7 @@ TEST(TrackGrids, ClipboardTextOfAFilledDataGrid) {
   rows.push_back(sum + "Travel (m)\t  1.23\t  0.00\t987.65\t988.89\t\t");
   rows.push_back(sum + "No. of Entry\t     3\t     0\t1234567\t1234570\t     2\t     1");
   rows.push_back(sum + "Active (sec)\t   4.5\t   0.0\t  61.0\t  65.5\t\t");
-  rows.push_back(sum + "Speed (cm/s)\t  0.10\t  0.00\t  1.23\t 0.125\t\t");
+  rows.push_back(sum + "Speed (cm/s)\t 10.00\t  0.00\t123.40\t12500.000\t\t");
   rows.push_back(sum + "\t\t\t\t\t\t");
   while (rows.size() < 200)
     rows.push_back(std::string(12, '\t'));

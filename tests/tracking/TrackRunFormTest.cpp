@@ -111,7 +111,7 @@ TEST_F(TrackRunForm, LayoutModesPlaceAndHideThePanels) {
   EXPECT_EQ(Form->ResizedVLDSImageDisplay->size(), QSize(360, 270));
 }
 
-TEST_F(TrackRunForm, InitCageSetsUpTheCageAndStopsItsLocating) {
+TEST_F(TrackRunForm, InitCageSetsUpTheCageAndStopsItsLocatingOnly) {
   Config.Values.CageWidth = 64;
   Config.Values.MotionGridCols = 22;
   Config.Values.MotionGridRows = 9;
@@ -122,7 +122,8 @@ TEST_F(TrackRunForm, InitCageSetsUpTheCageAndStopsItsLocating) {
   Form->InitCage(1);
   EXPECT_EQ(Form->windowTitle(), "Kavolta: Cage 2");
   EXPECT_EQ(Form->CurrentCage, 1);
-  EXPECT_EQ(Form->RunState, 0);
+  // The run state and the user's timer are not the set-up's to change.
+  EXPECT_EQ(Form->RunState, 2);
   const TTrackForm::TData &cage = Form->Cages[1];
   EXPECT_FALSE(cage.Tracking);
   EXPECT_EQ(cage.FrameRate, 10);
@@ -131,8 +132,8 @@ TEST_F(TrackRunForm, InitCageSetsUpTheCageAndStopsItsLocating) {
   EXPECT_EQ(cage.ObjectZoneCount, 2);
   EXPECT_EQ(Form->MotionSG->ColCount(), 22);
   EXPECT_EQ(Form->MotionSG->RowCount(), 9);
-  EXPECT_EQ(Form->RMinUpDown->Position(), 10);
-  EXPECT_EQ(Form->RSecUpDown->Position(), 0);
+  EXPECT_EQ(Form->RMinUpDown->Position(), 0);
+  EXPECT_EQ(Form->RSecUpDown->Position(), 5);
   // The measuring grid over the 360-wide drawing: 5.625 px/cm.
   EXPECT_EQ(Form->TrackingImage->width(), 360);
   EXPECT_FLOAT_EQ(cage.PixelsPerCmX, 5.625f);
