@@ -1,0 +1,314 @@
+// Recordings through the real tracking and configuration windows, with a
+// synthetic camera handed to the capture and every question answered by the
+// scripted dialog service: files, records and result grids must agree, and
+// nothing already recorded or measured may be lost without a question.
+#include "TrackConfigWindows.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/video/MediaTestSupport.h"
+#include "ui/AdvStringGrid.h"
+#include "ui/UpDown.h"
+#include "video/AviReader.h"
+#include "video/VLDSCapture.h"
+#include "video/VLDSVideoLogger.h"
+#include "video/VLFrameSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Camera pictures of the windows' default size stamped 0.1 s apart. The next
+// picture is handed out once every cage in use has counted all but `Lead` of
+// the ones before it (or after a fifth of a second, as a camera waits for
+// nobody), so a recording runs as fast as the windows work through it while
+// the program counts what it would count at the camera's own pace. A dark
+// bar sweeps across the picture, so every cage sees its animal move.
+class TPacedCamera {
+public:
+  explicit TPacedCamera(int lead = 0) : Lead(lead) {}
+
+  std::unique_ptr<TVLFrameSource> Source() {
+    return std::make_unique<TVLGeneratedSource>(
+        [this](long long k) {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+          while (Counted + Lead < k && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+          cv::Mat picture(720, 1280, CV_8UC3, cv::Scalar(200, 200, 200));
+          const int x = static_cast<int>((k * 16) % 1240);
+          cv::rectangle(picture, cv::Rect(x, 0, 40, 720), cv::Scalar(20, 20, 20), cv::FILLED);
+          return picture;
+        },
+        10, false);
+  }
+
+  // Frames every cage in use has counted, told by the main thread.
+  std::atomic<long long> Counted{0};
+  const int Lead;
+};
+
+std::string Format(const char *format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+double Single(double v) {
+  return static_cast<double>(static_cast<float>(v));
+}
+
+int64_t FramesIn(const std::string &file) {
+  TAviReader reader;
+  reader.Open(file);
+  return reader.FramesCount();
+}
+
+class RecordingSafety : public TrackConfigWindows {
+protected:
+  RecordingSafety() {
+    Previous = QDir::currentPath();
+    // The video files go to the current directory.
+    EXPECT_TRUE(Dir.isValid());
+    QDir::setCurrent(Dir.path());
+  }
+  ~RecordingSafety() override {
+    if (Config)
+      Config->VLDSCapture->SetEnabled(false);
+    QDir::setCurrent(Previous);
+  }
+
+  void UseCamera(TPacedCamera &camera) { Config->VLDSCapture->SetFrameSource(camera.Source()); }
+
+  void SetTimer(int h, int m, int s) {
+    Track->RHourUpDown->SetPosition(h);
+    Track->RMinUpDown->SetPosition(m);
+    Track->RSecUpDown->SetPosition(s);
+  }
+
+  // Runs the windows' events, telling the camera what the cages in use have
+  // counted, until `done` holds.
+  template <class F> bool Pump(TPacedCamera &camera, int cages, F done, int timeoutMs = 60000) {
+    return PumpUntil(
+        [&] {
+          long long counted = Track->Cages[0].PointCount;
+          for (int c = 1; c < cages; ++c)
+            counted = std::min<long long>(counted, Track->Cages[c].PointCount);
+          camera.Counted = counted;
+          return done();
+        },
+        timeoutMs);
+  }
+
+  // The recording has ended and every frame its loggers wrote is counted.
+  bool Settled(int cages) const {
+    if (Track->RunState != 0 || Track->Loggers[0]->GetEnabled())
+      return false;
+    for (int c = 0; c < cages; ++c)
+      if (Track->Cages[c].PointCount != Track->Loggers[c]->GetFramesWritten())
+        return false;
+    return true;
+  }
+
+  // Starts a recording with the windows' "Record" and waits for its end.
+  bool RecordToTheEnd(TPacedCamera &camera, int cages) {
+    camera.Counted = 0;
+    Track->RecButton->click();
+    return Pump(camera, cages, [&] { return Settled(cages); });
+  }
+
+  std::vector<std::string> FileNames(int cages) const {
+    std::vector<std::string> names;
+    for (int c = 0; c < cages; ++c)
+      names.push_back(Track->Loggers[c]->GetFileName());
+    return names;
+  }
+
+  // Every cage's totals in both grids, formatted here from the records by
+  // the grids' own rules: 3 zones, 2 objects, 2 blocks of 300 s.
+  void ExpectGridsHoldTheRecords(int cages) const {
+    const int G = std::max(6, cages);
+    for (int c = 0; c < cages; ++c) {
+      SCOPED_TRACE("cage " + std::to_string(c + 1));
+      const TTrackForm::TData &d = Track->Cages[c];
+      const int R = 20 * c + 12;
+      for (int col = 7; col <= 10; ++col) {
+        const TTrackForm::TBlock &t = col < 10 ? d.Zones[col - 7].Totals : d.Totals;
+        const std::string time = Format("%6.1f", Single(t.Time) * 0.001);
+        const std::string travel = Format("%6.2f", Single(t.Travel) * 0.01);
+        const std::string entries = Format("%6.0f", t.Entries);
+        const std::string active = Format("%6.1f", static_cast<double>(t.Active) * 0.001);
+        EXPECT_EQ(Track->SumSG->Cell(col, c + 1), time) << col;
+        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + G), travel) << col;
+        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 2 * G), entries) << col;
+        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 3 * G), active) << col;
+        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 4 * G), Format("%6.2f", Single(t.Speed)))
+            << col;
+        EXPECT_EQ(Track->DataSG->Cell(col, R + 1), time) << col;
+        EXPECT_EQ(Track->DataSG->Cell(col, R + 2), travel) << col;
+        EXPECT_EQ(Track->DataSG->Cell(col, R + 3), entries) << col;
+        EXPECT_EQ(Track->DataSG->Cell(col, R + 4), active) << col;
+        // "Speed (cm/s)": m/s x 100 for the zones and the cage alike.
+        EXPECT_EQ(Track->DataSG->Cell(col, R + 5),
+                  Format(col < 10 ? "%6.2f" : "%6.3f", Single(t.Speed) * 100))
+            << col;
+      }
+      EXPECT_EQ(Track->SumSG->Cell(6, c + 1 + 3 * G), "Active (s)");
+      EXPECT_EQ(Track->DataSG->Cell(6, R + 5), "Speed (cm/s)");
+    }
+    // No rows for cages beyond the recording's.
+    if (cages < G) {
+      EXPECT_EQ(Track->SumSG->Cell(0, cages + 1), "");
+    }
+  }
+
+  QTemporaryDir Dir;
+  QString Previous;
+  TScriptedDialogs Dialogs;
+};
+
+// Four cages for 30 s; during that run the count is raised to eight through
+// the configuration window's "OK", which takes effect at the next "Record";
+// that run of eight cages for 30 s sets up the new cages without touching
+// the timer. Every file holds 300 frames, every cage counted 300, and the
+// grids hold the final totals in the layout each run was laid with.
+TEST_F(RecordingSafety, FourThenEightCagesRecordThirtySecondsEach) {
+  TPacedCamera camera;
+  UseCamera(camera);
+  SetTimer(0, 0, 30);
+  camera.Counted = 0;
+  Track->RecButton->click();
+  ASSERT_EQ(Track->RunState, 2);
+  ASSERT_TRUE(Pump(camera, 4, [&] { return Track->Cages[0].PointCount >= 50; }));
+
+  Config->CageNumUpDown->SetPosition(8);
+  for (int i = 4; i < 8; ++i) {
+    Config->CageSG->SetCell(1, i + 1, "66");
+    Config->CageSG->SetCell(2, i + 1, std::to_string(47 + 26 * (i - 4)));
+  }
+  Dialogs.AnswerMessage(mrOk);
+  Config->OKButton->click();
+  ASSERT_EQ(Dialogs.Asked().size(), 1u);
+  EXPECT_EQ(Dialogs.Asked()[0].Text,
+            "Recording is running. The new number of cages takes effect at the next Record");
+  EXPECT_EQ(Dialogs.Asked()[0].Caption, "Message");
+  EXPECT_EQ(Track->RecordingCageCount(), 4);
+
+  ASSERT_TRUE(Pump(camera, 4, [&] { return Settled(4); }));
+  const std::vector<std::string> first = FileNames(4);
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE(first[c]);
+    EXPECT_EQ(Track->Cages[c].PointCount, 300);
+    EXPECT_EQ(Track->Cages[c].Totals.Time, 30000);
+    EXPECT_EQ(FramesIn(first[c]), 300);
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Track->Loggers[4]->GetFileName())));
+  ExpectGridsHoldTheRecords(4);
+  EXPECT_EQ(Track->RSecUpDown->Position(), 0); // counted down to 0:00:00
+
+  // The next run: the earlier results and files are given up knowingly.
+  SetTimer(0, 0, 30);
+  Dialogs.AnswerMessage(mrOk);
+  Dialogs.AnswerMessage(mrOk);
+  ASSERT_TRUE(RecordToTheEnd(camera, 8));
+  ASSERT_EQ(Dialogs.Asked().size(), 3u);
+  EXPECT_EQ(Dialogs.Asked()[1].Text, "Data is not saved. Discard?");
+  EXPECT_EQ(Dialogs.Asked()[2].Text, "Files exist:\n" + first[0] + "\n" + first[1] + "\n" +
+                                         first[2] + "\n" + first[3] + "\nOverwrite?");
+  EXPECT_EQ(Track->RecordingCages, 8);
+  for (int c = 0; c < 8; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(Track->Cages[c].PointCount, 300);
+    EXPECT_EQ(Track->Cages[c].Totals.Time, 30000);
+    EXPECT_EQ(FramesIn(Track->Loggers[c]->GetFileName()), 300);
+  }
+  ExpectGridsHoldTheRecords(8);
+}
+
+// What a refused "Record" must leave exactly as it was.
+struct TSnapshot {
+  std::string Data, List;
+  std::vector<int> Points;
+  std::vector<int64_t> Frames;
+  bool operator==(const TSnapshot &) const = default;
+};
+
+TSnapshot Snapshot(const TTrackForm &track, const std::vector<std::string> &files) {
+  TSnapshot s{track.DataSG->Cells().ClipboardText(), track.SumSG->Cells().ClipboardText(), {}, {}};
+  for (size_t c = 0; c < files.size(); ++c) {
+    s.Points.push_back(track.Cages[c].PointCount);
+    s.Frames.push_back(FramesIn(files[c]));
+  }
+  return s;
+}
+
+// A timer of 0:00:00 is refused with a message saying so; a new "Record"
+// over results never saved, or over existing files, asks first, and "No"
+// (Cancel) leaves every file and every result as it was.
+TEST_F(RecordingSafety, RecordNeverReplacesARunWithoutAsking) {
+  TPacedCamera camera;
+  UseCamera(camera);
+  SetTimer(0, 0, 2);
+  ASSERT_TRUE(RecordToTheEnd(camera, 4));
+  const std::vector<std::string> files = FileNames(4);
+  const TSnapshot before = Snapshot(*Track, files);
+  ASSERT_EQ(before.Points[0], 20);
+  ASSERT_EQ(before.Frames[3], 20);
+  ASSERT_EQ(Track->RSecUpDown->Position(), 0);
+
+  struct Case {
+    const char *what;
+    int seconds;
+    bool saved;
+    std::vector<std::string> questions;
+  } cases[] = {
+      {"timer at zero", 0, false,
+       {"Recording Timer is 0:00:00. Please set the recording time first"}},
+      {"results not saved", 2, false, {"Data is not saved. Discard?"}},
+      {"files exist", 2, true,
+       {"Files exist:\n" + files[0] + "\n" + files[1] + "\n" + files[2] + "\n" + files[3] +
+        "\nOverwrite?"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetTimer(0, 0, c.seconds);
+    if (c.saved) {
+      Dialogs.AnswerSaveFile(QDir(Dir.path()).filePath("Data.xlsx").toStdString());
+      Dialogs.AnswerSaveFile(std::nullopt);
+      Track->FileSaveBitBtn->click();
+    }
+    const size_t asked = Dialogs.Asked().size();
+    for (size_t q = 0; q < 2 * c.questions.size(); ++q)
+      Dialogs.AnswerMessage(mrCancel);
+    Track->RecButton->click();
+    Config->RecordButton->click();
+    PumpFor(100);
+    std::vector<std::string> texts;
+    for (size_t q = asked; q < Dialogs.Asked().size(); ++q)
+      if (Dialogs.Asked()[q].Kind == TScriptedDialogs::MessageQuestion)
+        texts.push_back(Dialogs.Asked()[q].Text);
+    // Each of the two "Record" buttons asked once.
+    std::vector<std::string> twice = c.questions;
+    twice.insert(twice.end(), c.questions.begin(), c.questions.end());
+    EXPECT_EQ(texts, twice);
+    EXPECT_EQ(Track->RunState, 0);
+    EXPECT_FALSE(Config->VLDSCapture->GetEnabled());
+    EXPECT_TRUE(Snapshot(*Track, files) == before);
+  }
+  EXPECT_EQ(Dialogs.Unused(), 0u);
+}
+
+} // namespace
