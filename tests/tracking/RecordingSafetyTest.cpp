@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <unistd.h>
+
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
@@ -310,5 +312,105 @@ TEST_F(RecordingSafety, RecordNeverReplacesARunWithoutAsking) {
   }
   EXPECT_EQ(Dialogs.Unused(), 0u);
 }
+
+// However far the camera runs ahead of the counting, a recording ended by
+// "Stop" or by its timer leaves each cage's file with exactly the frames its
+// results counted, and the grids with the totals of the last frame, not of
+// the last tenth one.
+TEST_F(RecordingSafety, FilesAndGridsEndWithTheLastCountedFrame) {
+  struct Case {
+    const char *what;
+    int seconds;
+    int stopAt; // frames cage 1 has counted when "Stop" is pressed; 0: the timer ends it
+  } cases[] = {{"stop", 60, 123}, {"timer", 5, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TPacedCamera camera(5);
+    UseCamera(camera);
+    SetTimer(0, 0, c.seconds);
+    if (Track->ResultsUnsaved) {
+      Dialogs.AnswerMessage(mrOk);
+      Dialogs.AnswerMessage(mrOk);
+    }
+    camera.Counted = 0;
+    Track->RecButton->click();
+    ASSERT_EQ(Track->RunState, 2);
+    if (c.stopAt) {
+      ASSERT_TRUE(Pump(camera, 4, [&] { return Track->Cages[0].PointCount >= c.stopAt; }));
+      Track->StopButton->click();
+    }
+    ASSERT_TRUE(Pump(camera, 4, [&] { return Settled(4); }));
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const int counted = Track->Cages[k].PointCount;
+      EXPECT_EQ(FramesIn(Track->Loggers[k]->GetFileName()), counted);
+      if (c.stopAt) {
+        // The camera was a few frames ahead; none of them was a tenth one.
+        EXPECT_GE(counted, c.stopAt);
+        EXPECT_NE(counted % 10, 0);
+      } else {
+        EXPECT_EQ(counted, 10 * c.seconds);
+      }
+      EXPECT_EQ(Track->Cages[k].Totals.Time, 100 * counted);
+    }
+    ExpectGridsHoldTheRecords(4);
+    Config->VLDSCapture->SetEnabled(false);
+  }
+}
+
+// How a video file can fail to be written.
+struct TWriteFailure {
+  const char *what;
+  const char *reason;                    // as the system says it
+  void (*make)(const std::string &name); // makes the name unwritable
+};
+
+class RecordingWriteError : public RecordingSafety,
+                            public ::testing::WithParamInterface<TWriteFailure> {};
+
+// A cage whose file cannot be written ends the recording as "Stop" does: the
+// other files are finished and readable with the frames their cages counted,
+// the results stay, and the message names the file and the reason.
+TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
+  const TWriteFailure &failure = GetParam();
+  const std::string bad = Track->Loggers[1]->GetFileName();
+  failure.make(bad);
+  TPacedCamera camera;
+  UseCamera(camera);
+  SetTimer(0, 0, 30);
+  Dialogs.ExpectErrors();
+  camera.Counted = 0;
+  Track->RecButton->click();
+  ASSERT_TRUE(PumpUntil([&] { return !Dialogs.Errors().empty(); }, 20000));
+  ASSERT_EQ(Dialogs.Errors().size(), 1u);
+  const std::string message = Dialogs.Errors()[0];
+  EXPECT_NE(message.find(bad), std::string::npos) << message;
+  EXPECT_NE(message.find(failure.reason), std::string::npos) << message;
+  EXPECT_EQ(Track->RunState, 0);
+  EXPECT_FALSE(Config->VLDSCapture->GetEnabled());
+  EXPECT_TRUE(Track->RecButton->isEnabled());
+
+  ASSERT_TRUE(Pump(camera, 4, [&] { return Settled(4); }));
+  EXPECT_EQ(Track->Cages[1].PointCount, 0);
+  for (int k : {0, 2, 3}) {
+    SCOPED_TRACE(k);
+    EXPECT_GT(Track->Cages[k].PointCount, 0);
+    EXPECT_EQ(FramesIn(Track->Loggers[k]->GetFileName()), Track->Cages[k].PointCount);
+  }
+  ExpectGridsHoldTheRecords(4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RecordingWriteError,
+    ::testing::Values(TWriteFailure{"FullDisk", "No space left on device",
+                                    [](const std::string &name) {
+                                      // Writing to /dev/full fails as a full disk does.
+                                      ASSERT_EQ(symlink("/dev/full", name.c_str()), 0);
+                                    }},
+                      TWriteFailure{"NameTakenByAFolder", "Is a directory",
+                                    [](const std::string &name) {
+                                      ASSERT_TRUE(QDir().mkdir(QString::fromStdString(name)));
+                                    }}),
+    [](const ::testing::TestParamInfo<TWriteFailure> &info) { return info.param.what; });
 
 } // namespace
