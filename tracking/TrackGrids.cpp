@@ -121,8 +121,7 @@ void WriteCageTotals(TStringCells &dataGrid, TStringCells &listGrid, const TResu
     dataGrid.SetCell(col, R + 2, MetresText(t.Travel));
     dataGrid.SetCell(col, R + 3, CountText(t.Entries));
     dataGrid.SetCell(col, R + 4, ActiveText(t.Active));
-    dataGrid.SetCell(col, R + 5,
-                     cageColumn ? CageSpeedCmText(t.Speed) : ZoneSpeedCmText(t.Speed));
+    dataGrid.SetCell(col, R + 5, cageColumn ? CageSpeedCmText(t.Speed) : ZoneSpeedCmText(t.Speed));
   };
   auto writeList = [&](int col, const TTrackBlock &t) {
     listGrid.SetCell(col, c + 1, SecondsText(t.Time));

@@ -91,7 +91,8 @@ void TVLDSVideoLogger::Accept(const TVLImageBuffer &Frame) {
     return;
   std::unique_lock<std::mutex> Guard(Mutex);
   auto closed = [this] {
-    return !Enabled || Failed || Finished || ShuttingDown || (FrameLimit > 0 && Taken >= FrameLimit);
+    return !Enabled || Failed || Finished || ShuttingDown ||
+           (FrameLimit > 0 && Taken >= FrameLimit);
   };
   if (closed())
     return;

@@ -157,8 +157,7 @@ protected:
         EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + G), travel) << col;
         EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 2 * G), entries) << col;
         EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 3 * G), active) << col;
-        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 4 * G), Format("%6.2f", Single(t.Speed)))
-            << col;
+        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 4 * G), Format("%6.2f", Single(t.Speed))) << col;
         EXPECT_EQ(Track->DataSG->Cell(col, R + 1), time) << col;
         EXPECT_EQ(Track->DataSG->Cell(col, R + 2), travel) << col;
         EXPECT_EQ(Track->DataSG->Cell(col, R + 3), entries) << col;
@@ -277,10 +276,14 @@ TEST_F(RecordingSafety, RecordNeverReplacesARunWithoutAsking) {
     bool saved;
     std::vector<std::string> questions;
   } cases[] = {
-      {"timer at zero", 0, false,
+      {"timer at zero",
+       0,
+       false,
        {"Recording Timer is 0:00:00. Please set the recording time first"}},
       {"results not saved", 2, false, {"Data is not saved. Discard?"}},
-      {"files exist", 2, true,
+      {"files exist",
+       2,
+       true,
        {"Files exist:\n" + files[0] + "\n" + files[1] + "\n" + files[2] + "\n" + files[3] +
         "\nOverwrite?"}},
   };

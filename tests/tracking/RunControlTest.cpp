@@ -1,5 +1,9 @@
 #include "tracking/RunControl.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace RunControl;
@@ -86,4 +90,28 @@ TEST(RunControlStates, AWritingRecordingIsEndedInEveryState) {
     EXPECT_TRUE(e.StopCapture) << state;
     EXPECT_EQ(e.StopPlayer, state == rsFile) << state;
   }
+}
+
+TEST(RunControlRecord, QuestionsAndMessagesNameTheFiles) {
+  EXPECT_EQ(OverwriteQuestion({"M1-20210203-P1-N0.avi"}),
+            "File exists:\nM1-20210203-P1-N0.avi\nOverwrite?");
+  EXPECT_EQ(OverwriteQuestion({"a.avi", "b.avi"}), "Files exist:\na.avi\nb.avi\nOverwrite?");
+  EXPECT_EQ(
+      RecordingErrorText("Cannot write video file \"a.avi\": No space left on device", "a.avi"),
+      "Cannot write video file \"a.avi\": No space left on device");
+  EXPECT_EQ(RecordingErrorText("Out of memory", "a.avi"),
+            "Could not record \"a.avi\": Out of memory");
+}
+
+TEST(RunControlRecord, OnlyExistingFilesAreNamedEachOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string file = dir.filePath("M1.avi").toStdString();
+  const std::string folder = dir.filePath("M2.avi").toStdString();
+  const std::string absent = dir.filePath("M3.avi").toStdString();
+  QFile made(QString::fromStdString(file));
+  ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+  made.close();
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+  EXPECT_EQ(ExistingFiles({absent, file, folder, file, ""}), std::vector<std::string>{file});
 }

@@ -53,13 +53,20 @@ TEST(TrackFormats, NumberFormats) {
   struct Case {
     std::string got, want;
   } cases[] = {
-      {SecondsText(0), "   0.0"},       {SecondsText(12300), "  12.3"},
-      {SecondsText(1234567), "1234.6"}, {SecondsText(12345678), "12345.7"},
-      {MetresText(123.4), "  1.23"},    {MetresText(98765.4), "987.65"},
-      {CountText(3), "     3"},         {CountText(1234567), "1234567"},
-      {ActiveText(4500.0f), "   4.5"},  {SpeedText(0.1), "  0.10"},
-      {SpeedText(125.0), "125.00"},     {ZoneSpeedCmText(0.1), " 10.00"},
-      {ZoneSpeedCmText(1.234), "123.40"}, {CageSpeedCmText(0.125), "12.500"},
+      {SecondsText(0), "   0.0"},
+      {SecondsText(12300), "  12.3"},
+      {SecondsText(1234567), "1234.6"},
+      {SecondsText(12345678), "12345.7"},
+      {MetresText(123.4), "  1.23"},
+      {MetresText(98765.4), "987.65"},
+      {CountText(3), "     3"},
+      {CountText(1234567), "1234567"},
+      {ActiveText(4500.0f), "   4.5"},
+      {SpeedText(0.1), "  0.10"},
+      {SpeedText(125.0), "125.00"},
+      {ZoneSpeedCmText(0.1), " 10.00"},
+      {ZoneSpeedCmText(1.234), "123.40"},
+      {CageSpeedCmText(0.125), "12.500"},
       {CageSpeedCmText(0.0075), " 0.750"},
   };
   for (const Case &c : cases)
@@ -209,7 +216,7 @@ TEST(TrackGrids, WritingFollowsTheLaidLayout) {
   regridded.Totals.Time = 4000;
   regridded.Totals.Active = 1500;
   WriteCageTotals(data, list, layout, regridded, 1);
-  EXPECT_EQ(list.Cell(10, 2), "   4.0");      // the cage column stays 7 + 3
+  EXPECT_EQ(list.Cell(10, 2), "   4.0"); // the cage column stays 7 + 3
   EXPECT_EQ(list.Cell(10, 2 + 3 * 6), "   1.5");
   EXPECT_EQ(data.Cell(10, 20 + 12 + 1), "   4.0"); // two blocks laid, not three
   EXPECT_EQ(data.Cell(10, 20 + 18 + 1), "");

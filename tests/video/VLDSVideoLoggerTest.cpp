@@ -87,6 +87,30 @@ TEST_F(VideoLogger, WritesGrayAndColourFramesAsTheyCome) {
   EXPECT_TRUE(Errors.empty());
 }
 
+TEST_F(VideoLogger, FrameLimitKeepsEveryFileAtItsLength) {
+  struct TCase {
+    int64_t Limit;
+    const char *Name;
+    int64_t Frames;
+  } Cases[] = {{7, "first.avi", 7}, {7, "second.avi", 7}, {0, "unlimited.avi", 12}};
+  for (const TCase &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Progress.clear();
+    const std::string Name = TempPath(Dir, C.Name);
+    Logger->SetFrameLimit(C.Limit);
+    Logger->SetFileName(Name);
+    Logger->SetEnabled(true);
+    for (int N = 0; N < 12; ++N)
+      Feeder.Send(FlatFrame(64, 48, 20 * N));
+    Logger->Close();
+    Logger->SetEnabled(false);
+    PumpFor(50);
+    EXPECT_EQ(FramesIn(Name), C.Frames);
+    EXPECT_EQ(Progress.size(), static_cast<std::size_t>(C.Frames));
+  }
+  EXPECT_TRUE(Errors.empty());
+}
+
 TEST_F(VideoLogger, TakesNothingWhileDisabled) {
   const std::string Name = TempPath(Dir, "off.avi");
   Logger->SetFileName(Name);
