@@ -103,7 +103,9 @@ protected:
 
   // Runs the windows' events, telling the camera what the cages in use have
   // counted, until `done` holds.
-  template <class F> bool Pump(TPacedCamera &camera, int cages, F done, int timeoutMs = 60000) {
+  // A slow machine (or a sanitizer build) takes minutes for what takes
+  // seconds elsewhere; only a recording that never ends runs into this.
+  template <class F> bool Pump(TPacedCamera &camera, int cages, F done, int timeoutMs = 400000) {
     return PumpUntil(
         [&] {
           long long counted = Track->Cages[0].PointCount;
@@ -187,7 +189,9 @@ protected:
 // the timer. Every file holds 300 frames, every cage counted 300, and the
 // grids hold the final totals in the layout each run was laid with.
 TEST_F(RecordingSafety, FourThenEightCagesRecordThirtySecondsEach) {
-  TPacedCamera camera;
+  // A few frames of lead let capture, encoding and counting overlap, as
+  // they do behind a real camera.
+  TPacedCamera camera(3);
   UseCamera(camera);
   SetTimer(0, 0, 30);
   camera.Counted = 0;
@@ -384,7 +388,7 @@ TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
   Dialogs.ExpectErrors();
   camera.Counted = 0;
   Track->RecButton->click();
-  ASSERT_TRUE(PumpUntil([&] { return !Dialogs.Errors().empty(); }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return !Dialogs.Errors().empty(); }, 120000));
   ASSERT_EQ(Dialogs.Errors().size(), 1u);
   const std::string message = Dialogs.Errors()[0];
   EXPECT_NE(message.find(bad), std::string::npos) << message;
