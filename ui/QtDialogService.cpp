@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace {
 QString Q(const std::string &s) {
   return QString::fromStdString(s);
@@ -30,6 +32,12 @@ TModalResult TQtDialogService::MessageBox(const std::string &text, const std::st
 }
 
 void TQtDialogService::ErrorBox(const std::string &text) {
+  // Without an application object (it could not be created) no box can be
+  // shown; standard error is the one place left to tell the user.
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return;
+  }
   // The error box is captioned with the application's name, which Qt takes
   // from the executable's file name.
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Q(text), QMessageBox::Ok,
