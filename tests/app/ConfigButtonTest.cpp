@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(ConfigButtonTest, ConfigRestoresRaisesAndActivatesTheConfigurationWindow) {
   TMainForm frame;
   frame.show();
@@ -17,21 +19,21 @@ TEST(ConfigButtonTest, ConfigRestoresRaisesAndActivatesTheConfigurationWindow) {
   TVideoConfigForm *config = VideoConfigForm;
   ASSERT_TRUE(config->isVisible());
 
-  config->showMinimized();
-  ASSERT_TRUE(config->isMinimized());
-  frame.activateWindow();
-  ASSERT_TRUE(PumpUntil([&] { return frame.isActiveWindow(); }));
-  TrackForm->ConfigButton->click();
-  EXPECT_TRUE(config->isVisible());
-  EXPECT_FALSE(config->isMinimized());
-  EXPECT_TRUE(PumpUntil([&] { return config->isActiveWindow(); }));
-
-  EXPECT_FALSE(config->close()); // closing only hides it
-  EXPECT_FALSE(config->isVisible());
-  frame.activateWindow();
-  ASSERT_TRUE(PumpUntil([&] { return frame.isActiveWindow(); }));
-  TrackForm->ConfigButton->click();
-  EXPECT_TRUE(config->isVisible());
-  EXPECT_FALSE(config->isMinimized());
-  EXPECT_TRUE(PumpUntil([&] { return config->isActiveWindow(); }));
+  const struct {
+    const char *How;
+    std::function<void()> PutAway;
+  } ways[] = {
+      {"minimised", [&] { config->showMinimized(); }},
+      {"closed", [&] { EXPECT_FALSE(config->close()); }}, // closing only hides it
+  };
+  for (const auto &way : ways) {
+    SCOPED_TRACE(way.How);
+    way.PutAway();
+    frame.activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return frame.isActiveWindow(); }));
+    TrackForm->ConfigButton->click();
+    EXPECT_TRUE(config->isVisible());
+    EXPECT_FALSE(config->isMinimized());
+    EXPECT_TRUE(PumpUntil([&] { return config->isActiveWindow(); }));
+  }
 }
