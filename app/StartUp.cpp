@@ -5,6 +5,9 @@
 #include "app/TimerUnit.h"
 #include "ui/Application.h"
 
+#include <memory>
+#include <string>
+
 int RunStartUpSteps(const std::function<void()> &steps) {
   try {
     steps();
@@ -12,6 +15,19 @@ int RunStartUpSteps(const std::function<void()> &steps) {
     TApplication::HandleException();
   }
   return 0;
+}
+
+int RunProgram(int argc, char **argv, const std::function<void(TApplication &)> &steps) {
+  // Qt keeps the argument count and vector it is given for the life of the
+  // application object, so both outlive it here.
+  std::string name = argc > 0 && argv && argv[0] ? argv[0] : "VideoRecorder";
+  int qtArgc = 1;
+  char *qtArgv[] = {name.data(), nullptr};
+  std::unique_ptr<TApplication> app;
+  return RunStartUpSteps([&] {
+    app = std::make_unique<TApplication>(qtArgc, qtArgv);
+    steps(*app);
+  });
 }
 
 int StartUp(TApplication &app) {

@@ -3,6 +3,5 @@
 
 // The program takes no arguments, reads no settings and always exits with 0.
 int main(int argc, char **argv) {
-  TApplication app(argc, argv);
-  return StartUp(app);
+  return RunProgram(argc, argv, [](TApplication &app) { StartUp(app); });
 }

@@ -55,7 +55,7 @@ public:
   }
   void BeginPreview() const override { Form.BeginPreview(); }
   void BeginRecording() const override { Form.BeginRecording(); }
-  void ShowConfig() const override { Form.show(); }
+  void ShowConfig() const override { Form.BringToFront(); }
   void CloseConfig() const override { Form.close(); }
 
 private:

@@ -9,6 +9,10 @@ class TStringCells;
 
 namespace TrackGrids {
 
+// Columns 0 to 6 of both grids (cage, file, group, phase, block, time range,
+// parameter) are labels; the values start at column 7.
+constexpr int LabelCols = 7;
+
 // Where each cage's rows lie in the two result grids. The zones, objects and
 // blocks of the first cage lay out the columns and rows of every cage.
 struct TResultLayout {

@@ -75,6 +75,7 @@ QString StateLabelText(int runState) {
 TAdvStringGrid *ResultGrid(QWidget *parent, const int (&widths)[ResultCols]) {
   auto *grid = new TAdvStringGrid(parent, ResultCols, ResultRows);
   grid->SetDefaultRowHeight(21);
+  grid->SetLabelCols(TrackGrids::LabelCols);
   for (int c = 0; c < ResultCols; ++c)
     grid->SetColWidth(c, widths[c]);
   return grid;

@@ -1,6 +1,7 @@
 #include "ui/AdvStringGrid.h"
 
 #include "ui/Application.h"
+#include "ui/DialogService.h"
 #include "ui/XlsxExport.h"
 
 #include <QAbstractTableModel>
@@ -89,7 +90,9 @@ void TAdvStringGrid::CopyToClipBoard() const {
 }
 
 void TAdvStringGrid::SaveToXLS(const std::string &fileName) const {
-  SaveCellsToXlsx(Data, fileName);
+  const TXlsxSaveResult result = SaveCellsToXlsx(Data, fileName, LabelColCount);
+  if (!result.ReplacedCells.empty())
+    Dialogs().ErrorBox(ReplacedCellsMessage(fileName, result.ReplacedCells));
 }
 
 void TAdvStringGrid::SetEditable(bool editable) {

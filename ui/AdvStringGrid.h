@@ -43,9 +43,16 @@ public:
   // The whole grid as plain text on the clipboard: TAB between cells, CR LF
   // between rows.
   void CopyToClipBoard() const;
-  // The cells into the first sheet of a new .xlsx workbook; throws Exception
-  // naming the file when it cannot be written.
+  // The cells into the first sheet of a new .xlsx workbook: values as
+  // numbers, labels and other texts as text. Throws Exception naming the file
+  // when it cannot be written; a cell whose text a workbook cannot hold is
+  // written with the offending characters replaced, and the user is told.
   void SaveToXLS(const std::string &fileName) const;
+  // The first `cols` columns hold labels (names, groups, phases): they are
+  // saved as text even where they look like numbers, so a workbook shows
+  // them as the grid and the clipboard do.
+  void SetLabelCols(int cols) { LabelColCount = cols; }
+  int LabelCols() const { return LabelColCount; }
 
   // Lets the user edit the non-fixed cells; OnCellEdited(col, row) runs after
   // each edit the user makes.
@@ -59,4 +66,5 @@ private:
   TStringCells Data;
   TStringCellsModel *Model;
   bool EditableCells = false;
+  int LabelColCount = 0;
 };

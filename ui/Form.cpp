@@ -14,6 +14,13 @@ bool TForm::CloseQuery() {
   return canClose;
 }
 
+void TForm::BringToFront() {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
 void TForm::closeEvent(QCloseEvent *event) {
   if (!CloseQuery()) {
     event->ignore();

@@ -21,6 +21,10 @@ public:
   // Asks OnCloseQuery; true when the form may close.
   bool CloseQuery();
 
+  // Shows the window where the user can reach it: restored if it was
+  // minimised, above the other windows and active.
+  void BringToFront();
+
 protected:
   void closeEvent(QCloseEvent *event) override;
 };

@@ -1,10 +1,13 @@
 #include "ui/QtDialogService.h"
 
+#include "ui/DialogParent.h"
 #include "ui/FileDialogRules.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include <cstdio>
 
 namespace {
 QString Q(const std::string &s) {
@@ -20,7 +23,8 @@ std::optional<std::string> Answer(const QString &name) {
 
 TModalResult TQtDialogService::MessageBox(const std::string &text, const std::string &caption) {
   QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok | QMessageBox::Cancel,
-                  QApplication::activeWindow());
+                  TopMostWindow());
+  KeepAboveParent(box);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);
   // Closing the box without a button counts as Cancel, which changes nothing.
@@ -28,14 +32,24 @@ TModalResult TQtDialogService::MessageBox(const std::string &text, const std::st
 }
 
 void TQtDialogService::ErrorBox(const std::string &text) {
+  // Without an application object (it could not be created) no box can be
+  // shown; standard error is the one place left to tell the user.
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return;
+  }
   // The error box is captioned with the application's name, which Qt takes
   // from the executable's file name.
-  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), Q(text));
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Q(text), QMessageBox::Ok,
+                  TopMostWindow());
+  KeepAboveParent(box);
+  box.exec();
 }
 
 namespace {
 std::optional<std::string> Ask(const TFileDialogOptions &options, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(QApplication::activeWindow(), Q(options.Title));
+  QFileDialog dialog(TopMostWindow(), Q(options.Title));
+  KeepAboveParent(dialog);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);

@@ -1,6 +1,7 @@
 #include "ui/UpDown.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,14 +25,38 @@ TUpDown::TUpDown(QWidget *parent, int min, int max, int position)
   row->addLayout(arrows);
 
   ShowPosition();
-  connect(EditBox, &QLineEdit::textChanged, this, [this] { TextEdited(); });
-  connect(EditBox, &QLineEdit::editingFinished, this, [this] { ShowPosition(); });
+  // Typed text counts only once editing ends: applied on each keystroke, the
+  // first digit of "12" would already set a position.
+  connect(EditBox, &QLineEdit::editingFinished, this, [this] { FinishEditing(); });
   connect(Up, &QToolButton::clicked, this, [this] { StepBy(1); });
   connect(Down, &QToolButton::clicked, this, [this] { StepBy(-1); });
+  EditBox->installEventFilter(this);
+}
+
+bool TUpDown::eventFilter(QObject *watched, QEvent *event) {
+  // The arrow keys in the edit box work as the arrow buttons do.
+  if (watched == EditBox && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      StepBy(key == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TUpDown::FinishEditing() {
+  const auto before = Rules.Position();
+  Rules.ApplyText(EditBox->text().toStdString());
+  ShowPosition();
+  Changed(before);
 }
 
 void TUpDown::StepBy(int steps) {
+  // Using an arrow ends the editing: a valid typed number is where the step
+  // starts from.
   const auto before = Rules.Position();
+  Rules.ApplyText(EditBox->text().toStdString());
   Rules.StepBy(steps, Step);
   ShowPosition();
   Changed(before);
@@ -56,15 +81,6 @@ void TUpDown::SetRange(int min, int max) {
   Rules.SetRange(min, max);
   ShowPosition();
   Changed(before);
-}
-
-void TUpDown::TextEdited() {
-  // The position follows the box's text (typed or set by the program) only
-  // when it is a valid number in range; the box keeps what was typed until
-  // editing ends.
-  const auto before = Rules.Position();
-  if (Rules.ApplyText(EditBox->text().toStdString()))
-    Changed(before);
 }
 
 void TUpDown::ShowPosition() {

@@ -8,9 +8,10 @@ class QLineEdit;
 class QToolButton;
 
 // A numeric setting: an edit box with an up-down spinner beside it. Its value
-// is Position(), held to [Min, Max]; typed text counts only when it is a whole
-// number within the range, otherwise the previous position stays and the box
-// shows it again when editing ends.
+// is Position(), held to [Min, Max]. Typed text counts when editing ends
+// (Enter, focus leaves the box, an arrow button or arrow key is used) and only
+// when it is a whole number within the range; otherwise the previous position
+// stays and the box shows it again. Until then the position is unchanged.
 class TUpDown : public QWidget {
   Q_OBJECT
 public:
@@ -35,10 +36,14 @@ signals:
   // Emitted when the position changes, whatever changed it.
   void PositionChanged(int position);
 
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
   // One click of the up (1) or down (-1) button.
   void StepBy(int steps);
-  void TextEdited();
+  // Takes the typed text if it is valid and shows the position.
+  void FinishEditing();
   void ShowPosition();
   void Changed(int16_t before);
 

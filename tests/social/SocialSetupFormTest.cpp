@@ -1,6 +1,7 @@
 #include "social/SocialBehaviorUnit.h"
 
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Typing.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Canvas.h"
 #include "ui/ColorBox.h"
@@ -33,8 +34,11 @@ class SocialSetupFormTest : public ::testing::Test {
 protected:
   void SetUp() override { Form.SetDefaultConfiguration(); }
 
-  // Types into a spinner's edit box, as the user does.
-  static void Type(TUpDown *upDown, const char *text) { upDown->Edit()->setText(text); }
+  // Types into a spinner's edit box and presses Enter, as the user does.
+  static void Type(TUpDown *upDown, const char *text) {
+    TypeOver(upDown->Edit(), text);
+    PressKey(upDown->Edit(), Qt::Key_Return);
+  }
 
   static QRect Geometry(QWidget *w) { return w->geometry(); }
 

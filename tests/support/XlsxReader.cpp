@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -28,6 +29,22 @@ std::string ReadEntry(unzFile zip, const char *name, bool required) {
   return data;
 }
 
+// A stored text as a spreadsheet shows it: each "_xHHHH_" stands for the
+// character with that code ("_x005F_" for "_" itself).
+std::string Shown(const QString &stored) {
+  static const QRegularExpression escape("_x([0-9A-Fa-f]{4})_");
+  QString shown;
+  qsizetype from = 0;
+  for (auto it = escape.globalMatch(stored); it.hasNext();) {
+    const auto m = it.next();
+    shown += stored.mid(from, m.capturedStart() - from);
+    shown += QChar(static_cast<char16_t>(m.captured(1).toUShort(nullptr, 16)));
+    from = m.capturedEnd();
+  }
+  shown += stored.mid(from);
+  return shown.toStdString();
+}
+
 std::vector<std::string> SharedStrings(const std::string &xml) {
   std::vector<std::string> strings;
   QXmlStreamReader r(QByteArray::fromStdString(xml));
@@ -37,10 +54,12 @@ std::vector<std::string> SharedStrings(const std::string &xml) {
     if (r.isStartElement() && r.name() == u"si")
       current.clear();
     else if (r.isStartElement() && r.name() == u"t")
-      current += r.readElementText().toStdString();
+      current += Shown(r.readElementText());
     else if (r.isEndElement() && r.name() == u"si")
       strings.push_back(current);
   }
+  if (r.hasError())
+    throw std::runtime_error("bad shared strings XML: " + r.errorString().toStdString());
   return strings;
 }
 
@@ -88,7 +107,7 @@ TXlsxSheet ReadFirstXlsxSheet(const std::string &fileName) {
           cell.Text = v.toStdString();
         }
       } else if (r.isStartElement() && r.name() == u"t") {
-        cell.Text += r.readElementText().toStdString();
+        cell.Text += Shown(r.readElementText());
       }
     }
     sheet[ref] = cell;

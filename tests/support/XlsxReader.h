@@ -6,8 +6,8 @@
 
 // Reads back the first sheet of an .xlsx workbook, independently of the code
 // that wrote it: unzips the sheet's XML (and the shared strings) and returns
-// its cells. Throws std::runtime_error when the file is not a readable
-// workbook.
+// its cells, each text as a spreadsheet shows it. Throws std::runtime_error
+// when the file is not a readable workbook (its XML ill-formed included).
 struct TXlsxCell {
   bool IsNumber = false;
   std::string Text; // the string, or the number exactly as stored in the XML

@@ -1,4 +1,5 @@
 #include "ui/AdvStringGrid.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/XlsxReader.h"
 #include "ui/Exception.h"
 #include "ui/XlsxExport.h"
@@ -189,4 +190,84 @@ TEST(AdvStringGridTest, FailedSaveLeavesTheEarlierWorkbookIntact) {
   grid.SetCell(0, 0, "second");
   EXPECT_THROW(grid.SaveToXLS(file), Exception);
   EXPECT_EQ(ReadFirstXlsxSheet(file).at({0, 0}).Text, "first");
+}
+
+TEST(AdvStringGridTest, LabelColumnsStayTextAndOnlyValuesBecomeNumbers) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("Data.xlsx").toStdString();
+  TAdvStringGrid grid(nullptr, 4, 2);
+  grid.SetLabelCols(3);
+  const std::string texts[] = {"   1", "007", "1e3", "  12.5"};
+  for (int c = 0; c < 4; ++c) {
+    grid.SetCell(c, 0, texts[c]);
+    grid.SetCell(c, 1, c < 3 ? "Sum" : "-0.50");
+  }
+  grid.SaveToXLS(file);
+
+  const TXlsxSheet sheet = ReadFirstXlsxSheet(file);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_FALSE(sheet.at({c, 0}).IsNumber) << texts[c];
+    EXPECT_EQ(sheet.at({c, 0}).Text, texts[c]);
+  }
+  ASSERT_TRUE(sheet.at({3, 0}).IsNumber);
+  EXPECT_DOUBLE_EQ(sheet.at({3, 0}).Number, 12.5);
+  ASSERT_TRUE(sheet.at({3, 1}).IsNumber);
+  EXPECT_DOUBLE_EQ(sheet.at({3, 1}).Number, -0.5);
+  EXPECT_EQ(sheet.at({0, 1}).Text, "Sum");
+}
+
+TEST(AdvStringGridTest, EveryCellTextReadsBackAsShownOrIsReplacedAndTold) {
+  const struct {
+    std::string Text;
+    std::string Shown; // what the workbook shows
+    bool Replaced;
+  } cases[] = {
+      {"M1_x0041_", "M1_x0041_", false},
+      {"_x005F_", "_x005F_", false},
+      {"_x00e9__x0041", "_x00e9__x0041", false},
+      {"_X0041_ _x00G1_ _x041_", "_X0041_ _x00G1_ _x041_", false},
+      {"bell\x07 tab\t cr\r lf\n", "bell\x07 tab\t cr\r lf\n", false},
+      {"  Grüße 中 \xF0\x9F\x90\xAD  ", "  Grüße 中 \xF0\x9F\x90\xAD  ", false},
+      {"<&\"'>", "<&\"'>", false},
+      {"M1\xEF\xBF\xBE", "M1\xEF\xBF\xBD", true},                       // U+FFFE
+      {"\xEF\xBF\xBF-P1", "\xEF\xBF\xBD-P1", true},                     // U+FFFF
+      {"bad\xC3(", "bad\xEF\xBF\xBD(", true},                           // cut-off sequence
+      {"\xED\xA0\x80x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx", true}, // a surrogate
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", true},                   // overlong "/"
+  };
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("Data List.xlsx").toStdString();
+  TAdvStringGrid grid(nullptr, 2, static_cast<int>(std::size(cases)));
+  grid.SetLabelCols(1);
+  for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
+    grid.SetCell(0, r, cases[r].Text); // a label
+    grid.SetCell(1, r, cases[r].Text); // a value column cell that is no number
+  }
+  TScriptedDialogs dialogs;
+  dialogs.ExpectErrors();
+  grid.SaveToXLS(file);
+
+  const TXlsxSheet sheet = ReadFirstXlsxSheet(file);
+  std::vector<TCellRef> replaced;
+  for (int r = 0; r < static_cast<int>(std::size(cases)); ++r)
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(sheet.at({c, r}).Text, cases[r].Shown) << "row " << r;
+      EXPECT_EQ(WorkbookText(cases[r].Text).Replaced, cases[r].Replaced) << "row " << r;
+      if (cases[r].Replaced)
+        replaced.push_back({c, r});
+    }
+  ASSERT_EQ(dialogs.Errors(), (std::vector<std::string>{ReplacedCellsMessage(file, replaced)}));
+  EXPECT_EQ(dialogs.Errors()[0],
+            "The workbook \"" + file +
+                "\" was saved, but cells A8, B8, A9, B9, A10 and 5 more held characters a "
+                "workbook cannot store; each of them was written as \"\xEF\xBF\xBD\".");
+}
+
+TEST(AdvStringGridTest, CleanSaveTellsNothing) {
+  QTemporaryDir dir;
+  TAdvStringGrid grid;
+  Fill(grid);
+  TScriptedDialogs dialogs; // strict: any box fails the test
+  grid.SaveToXLS(dir.filePath("Data.xlsx").toStdString());
+  EXPECT_TRUE(dialogs.Asked().empty());
 }
