@@ -4,6 +4,7 @@
 #include "app/MainUnit.h"
 #include "app/TimerUnit.h"
 #include "ui/Application.h"
+#include "video/VLThreading.h"
 
 int RunStartUpSteps(const std::function<void()> &steps) {
   try {
@@ -15,6 +16,7 @@ int RunStartUpSteps(const std::function<void()> &steps) {
 }
 
 int StartUp(TApplication &app) {
+  VLSetUpThreading();
   return RunStartUpSteps([&app] {
     app.CreateForm(MainForm);
     app.CreateForm(TimerForm);

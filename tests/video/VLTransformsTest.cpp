@@ -18,6 +18,7 @@
 #include "video/VLGrayScale.h"
 #include "video/VLResize.h"
 #include "video/VLRotate.h"
+#include "video/VLThreading.h"
 #include "video/VLTrackTargets.h"
 
 namespace {
@@ -417,4 +418,11 @@ TEST(VLTransforms, CropBeyondTheFrameIsBlackAlsoInReusedMemory) {
   const cv::Mat m = cut.ReadMat();
   EXPECT_EQ(cv::countNonZero(m(cv::Rect(0, 0, 142, 102)) != 255), 0);
   EXPECT_EQ(cv::countNonZero(m(cv::Rect(142, 0, 142, 102))), 0);
+}
+
+TEST(VLTransforms, ThreadingSetUpRunsOpenCVInTheCallingThread) {
+  const int before = cv::getNumThreads();
+  VLSetUpThreading();
+  EXPECT_EQ(cv::getNumThreads(), 1);
+  cv::setNumThreads(before);
 }
