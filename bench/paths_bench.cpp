@@ -1,7 +1,8 @@
 // The windows' frame paths beside what they cannot avoid: each played-file
 // path beside plain decoding of the same frames, and the eight-cage camera
 // pipeline beside its eight encoders alone. Both sides of every ratio are
-// timed in the same iterations, so both see the same load on a shared machine.
+// timed in the same iterations, in processor time, so the load of other
+// programs on a shared machine changes neither.
 // Each figure has the page faults per frame beside it: a path that gives frame
 // memory back to the system and takes it again pays them on every frame.
 //
@@ -28,20 +29,29 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <sched.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+// Processor time, not wall time: other programs on the machine then do not
+// change the figures. The played-file paths run in one thread; the camera
+// pipeline counts every thread of the process.
+double ThreadSeconds() {
+  timespec T{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+  return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
 
-double Seconds(TClock::time_point From, TClock::time_point To) {
-  return std::chrono::duration<double>(To - From).count();
+double ProcessSeconds() {
+  timespec T{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+  return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
 }
 
 long MinorFaults() {
@@ -136,14 +146,14 @@ void PlayedFilePath(benchmark::State &State, int W, int H, int Cols, int Rows, d
   double Found = 0;
   const long Faults = MinorFaults();
   for (auto _ : State) {
-    const auto T0 = TClock::now();
+    const auto T0 = ThreadSeconds();
     Decode(Reader, Frame);
-    const auto T1 = TClock::now();
+    const auto T1 = ThreadSeconds();
     Detector.ProcessImage(TVLResize::Scale(TVLImageBuffer::FromMat(Frame, vfRGB24), W, H));
     Found += LocateFrom(Detector);
-    const auto T2 = TClock::now();
-    DecodeSeconds += Seconds(T0, T1);
-    PathSeconds += Seconds(T0, T2);
+    const auto T2 = ThreadSeconds();
+    DecodeSeconds += (T1 - T0);
+    PathSeconds += (T2 - T0);
   }
   Report(State, DecodeSeconds, PathSeconds, MinorFaults() - Faults, Goal);
   State.counters["found"] = Found / double(State.iterations());
@@ -203,13 +213,13 @@ void BM_GrayPath768x576(benchmark::State &State) {
   double DecodeSeconds = 0, PathSeconds = 0;
   const long Faults = MinorFaults();
   for (auto _ : State) {
-    const auto T0 = TClock::now();
+    const auto T0 = ThreadSeconds();
     Decode(Reader, Frame);
-    const auto T1 = TClock::now();
+    const auto T1 = ThreadSeconds();
     Work();
-    const auto T2 = TClock::now();
-    DecodeSeconds += Seconds(T0, T1);
-    PathSeconds += Seconds(T0, T2);
+    const auto T2 = ThreadSeconds();
+    DecodeSeconds += (T1 - T0);
+    PathSeconds += (T2 - T0);
   }
   Report(State, DecodeSeconds, PathSeconds, MinorFaults() - Faults, 1.8);
   benchmark::DoNotOptimize(Cage.Centroid);
@@ -249,7 +259,8 @@ cv::Rect CageRegion(int Cage) {
 // and eight loggers writing WMV8, all on one core. Beside it, in the same
 // iterations and on the same core, eight encoders alone write the same crops.
 // Every batch of frames ends with the files closed, so what is counted is on
-// disk.
+// disk. "x_realtime" is the pipeline's frames per processor second over the
+// nominal 10 frames per second.
 void BM_EightCagesOnOneCore(benchmark::State &State) {
   TPinnedToOneCore Pinned; // before the loggers start their threads
   constexpr int Pictures = 20, Batch = 50;
@@ -293,7 +304,7 @@ void BM_EightCagesOnOneCore(benchmark::State &State) {
   int64_t Sent = 0;
   for (auto _ : State) {
     long F0 = MinorFaults();
-    const auto T0 = TClock::now();
+    const auto T0 = ProcessSeconds();
     for (int Cage = 0; Cage < 8; ++Cage) {
       Loggers[Cage]->SetFileName(FileOf("cage", Cage));
       Loggers[Cage]->SetEnabled(true);
@@ -302,7 +313,7 @@ void BM_EightCagesOnOneCore(benchmark::State &State) {
       Camera.Output.SubmitBuffer(Frames[(Sent + N) % Pictures]);
     for (auto &Logger : Loggers)
       Logger->Close();
-    const auto T1 = TClock::now();
+    const auto T1 = ProcessSeconds();
     long F1 = MinorFaults();
     std::array<TAviWriter, 8> Writers;
     for (int Cage = 0; Cage < 8; ++Cage)
@@ -312,10 +323,10 @@ void BM_EightCagesOnOneCore(benchmark::State &State) {
         Writers[Cage].Write(Crops[(Sent + N) % Pictures][Cage]);
     for (auto &Writer : Writers)
       Writer.Close();
-    const auto T2 = TClock::now();
+    const auto T2 = ProcessSeconds();
     long F2 = MinorFaults();
-    PipelineSeconds += Seconds(T0, T1);
-    EncoderSeconds += Seconds(T1, T2);
+    PipelineSeconds += (T1 - T0);
+    EncoderSeconds += (T2 - T1);
     PipelineFaults += F1 - F0;
     EncoderFaults += F2 - F1;
     Sent += Batch;
