@@ -127,70 +127,74 @@ void Report(benchmark::State &State, double DecodeSeconds, double PathSeconds, l
   State.counters["faults_per_frame"] = double(Faults) / Frames;
 }
 
-// The played-file path of a window: decode, the colour frame resized to the
-// display, the detector with its noise filter on the colour frame, the
-// position from the cells. "ratio" is the whole path over decoding alone.
-template <class Locate>
-void PlayedFilePath(benchmark::State &State, int W, int H, int Cols, int Rows, double Goal,
-                    Locate LocateFrom) {
+// Decodes the file frame by frame and works each frame with Process; "ratio"
+// is decoding and working together over decoding alone.
+template <class Work>
+void BesideDecoding(benchmark::State &State, const std::string &File, double Goal, Work Process) {
   TAviReader Reader;
-  Reader.Open(Footage(int(State.range(0)), int(State.range(1))));
-  TVLMotionDetect Detector;
-  Configure(Detector, Cols, Rows);
+  Reader.Open(File);
   cv::Mat Frame;
   for (int N = 0; N < 3; ++N) { // the first frames set up the detector's memory
     Decode(Reader, Frame);
-    Detector.ProcessImage(TVLResize::Scale(TVLImageBuffer::FromMat(Frame, vfRGB24), W, H));
+    Process(Frame);
   }
   double DecodeSeconds = 0, PathSeconds = 0;
-  double Found = 0;
   const long Faults = MinorFaults();
   for (auto _ : State) {
-    const auto T0 = ThreadSeconds();
+    const double T0 = ThreadSeconds();
     Decode(Reader, Frame);
-    const auto T1 = ThreadSeconds();
-    Detector.ProcessImage(TVLResize::Scale(TVLImageBuffer::FromMat(Frame, vfRGB24), W, H));
-    Found += LocateFrom(Detector);
-    const auto T2 = ThreadSeconds();
-    DecodeSeconds += (T1 - T0);
-    PathSeconds += (T2 - T0);
+    const double T1 = ThreadSeconds();
+    Process(Frame);
+    const double T2 = ThreadSeconds();
+    DecodeSeconds += T1 - T0;
+    PathSeconds += T2 - T0;
   }
   Report(State, DecodeSeconds, PathSeconds, MinorFaults() - Faults, Goal);
-  State.counters["found"] = Found / double(State.iterations());
+}
+
+// The played files: of camera size, and of the synthetic arena's.
+void FileSizes(benchmark::internal::Benchmark *B) {
+  B->Args({768, 576})->Args({320, 240})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+}
+
+// The played-file path of a window: the colour frame resized to the display,
+// the detector with its noise filter on the colour frame.
+void PlayedFrame(TVLMotionDetect &Detector, const cv::Mat &Frame, int W, int H) {
+  Detector.ProcessImage(TVLResize::Scale(TVLImageBuffer::FromMat(Frame, vfRGB24), W, H));
 }
 
 // The social-behaviour window analysing a file: 360 x 180 display, 20 x 10
-// grid, "Active Grids". Files of camera size and of the synthetic arena's.
+// grid, the position by "Active Grids".
 void BM_SocialPlayedFile(benchmark::State &State) {
-  PlayedFilePath(State, 360, 180, 20, 10, 2.0, [](TVLMotionDetect &Detector) {
-    const TDetectedPosition P = ActiveGridsPosition(
-        [&Detector](int C, int R) { return int(Detector.GetItem(uint32_t(C), uint32_t(R))); }, 20,
-        10, 360, 180);
-    return P.Found ? 1.0 : 0.0;
-  });
+  TVLMotionDetect Detector;
+  Configure(Detector, 20, 10);
+  int Found = 0;
+  BesideDecoding(
+      State, Footage(int(State.range(0)), int(State.range(1))), 2.0, [&](const cv::Mat &Frame) {
+        PlayedFrame(Detector, Frame, 360, 180);
+        const TDetectedPosition P = ActiveGridsPosition(
+            [&Detector](int C, int R) { return int(Detector.GetItem(uint32_t(C), uint32_t(R))); },
+            20, 10, 360, 180);
+        Found += P.Found;
+      });
+  // Share of frames (the three setting-up frames included) with a position.
+  State.counters["found"] = double(Found) / double(State.iterations() + 3);
 }
-BENCHMARK(BM_SocialPlayedFile)
-    ->Args({768, 576})
-    ->Args({320, 240})
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_SocialPlayedFile)->Apply(FileSizes);
 
 // The tracking window playing a file: resized to 360 x 270 for its display and
 // its playback detector (16 x 12), whose cells nothing reads.
 void BM_TrackingPlayback(benchmark::State &State) {
-  PlayedFilePath(State, 360, 270, 16, 12, 2.0, [](TVLMotionDetect &) { return 0.0; });
+  TVLMotionDetect Detector;
+  Configure(Detector, 16, 12);
+  BesideDecoding(State, Footage(int(State.range(0)), int(State.range(1))), 2.0,
+                 [&](const cv::Mat &Frame) { PlayedFrame(Detector, Frame, 360, 270); });
 }
-BENCHMARK(BM_TrackingPlayback)
-    ->Args({768, 576})
-    ->Args({320, 240})
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_TrackingPlayback)->Apply(FileSizes);
 
 // The gray path at full camera size: decode, gray, a 16 x 12 detector with
 // its filter, the cage's position as the tracking window locates it.
 void BM_GrayPath768x576(benchmark::State &State) {
-  TAviReader Reader;
-  Reader.Open(Footage(768, 576));
   TVLMotionDetect Detector;
   Configure(Detector, 16, 12);
   TMotionDetectCells Cells(Detector);
@@ -199,29 +203,12 @@ void BM_GrayPath768x576(benchmark::State &State) {
   Cage.Tracking = true;
   Cage.DisplayWidth = 360;
   Cage.DisplayHeight = 270;
-  cv::Mat Frame;
-  auto Work = [&] {
+  BesideDecoding(State, Footage(768, 576), 1.8, [&](const cv::Mat &Frame) {
     TVLImageBuffer Gray = TVLImageBuffer::FromMat(Frame, vfRGB24);
     Gray.SetFormat(vfGrayScale);
     Detector.ProcessImage(Gray);
     TrackCore::LocateSubject(Cage, Cells, *Shared, nullptr);
-  };
-  for (int N = 0; N < 3; ++N) {
-    Decode(Reader, Frame);
-    Work();
-  }
-  double DecodeSeconds = 0, PathSeconds = 0;
-  const long Faults = MinorFaults();
-  for (auto _ : State) {
-    const auto T0 = ThreadSeconds();
-    Decode(Reader, Frame);
-    const auto T1 = ThreadSeconds();
-    Work();
-    const auto T2 = ThreadSeconds();
-    DecodeSeconds += (T1 - T0);
-    PathSeconds += (T2 - T0);
-  }
-  Report(State, DecodeSeconds, PathSeconds, MinorFaults() - Faults, 1.8);
+  });
   benchmark::DoNotOptimize(Cage.Centroid);
 }
 BENCHMARK(BM_GrayPath768x576)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
