@@ -4,6 +4,7 @@
 #include "app/MainUnit.h"
 #include "app/TimerUnit.h"
 #include "ui/Application.h"
+#include "video/VLThreading.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ int RunProgram(int argc, char **argv, const std::function<void(TApplication &)> 
 }
 
 int StartUp(TApplication &app) {
+  VLSetUpThreading();
   return RunStartUpSteps([&app] {
     app.CreateForm(MainForm);
     app.CreateForm(TimerForm);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 // The tracking window's eight-cage pipeline without a window: a 1280 x 720
@@ -46,7 +47,19 @@ std::vector<TVLImageBuffer> MakeFrames() {
   return Frames;
 }
 
+double ProcessorSeconds() {
+  rusage Usage{};
+  getrusage(RUSAGE_SELF, &Usage);
+  return double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+         double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The argument is OpenCV's thread count: -1 its worker pool, 1 the calling
+// thread only, as the program sets it. "cpu_ms_per_frame" is the processor
+// time of every thread of the process.
 void BM_EightCagePipeline(benchmark::State &State) {
+  const int ThreadsBefore = cv::getNumThreads();
+  cv::setNumThreads(static_cast<int>(State.range(0)));
   QTemporaryDir Dir;
   const std::vector<TVLImageBuffer> Frames = MakeFrames();
   TFeeder Camera;
@@ -78,6 +91,7 @@ void BM_EightCagePipeline(benchmark::State &State) {
 
   const int Batch = 100;
   int64_t Sent = 0;
+  const double Start = ProcessorSeconds();
   for (auto _ : State) {
     for (int Cage = 0; Cage < 8; ++Cage) {
       Loggers[Cage]->SetFileName(
@@ -95,10 +109,17 @@ void BM_EightCagePipeline(benchmark::State &State) {
       benchmark::Counter(static_cast<double>(Sent), benchmark::Counter::kIsRate);
   State.counters["x_realtime"] =
       benchmark::Counter(static_cast<double>(Sent) / 10.0, benchmark::Counter::kIsRate);
+  State.counters["cpu_ms_per_frame"] = (ProcessorSeconds() - Start) / double(Sent) * 1e3;
+  cv::setNumThreads(ThreadsBefore);
 }
 } // namespace
 
-BENCHMARK(BM_EightCagePipeline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_EightCagePipeline)
+    ->Arg(-1)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 int main(int argc, char **argv) {
   // The loggers raise their events through the main thread's event loop.

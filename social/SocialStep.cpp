@@ -72,11 +72,18 @@ void ShowPosition(TSocialStepEffects &fx, bool &penAction, bool activeGrids, dou
   fx.MarkerTop = TruncToInt(y - 2.0);
 }
 
+// A cell is rewritten only when its text changes: every write makes the
+// shown grid repaint.
+void SetChangedCell(TStringCells &grid, int col, int row, std::string text) {
+  if (grid.Cell(col, row) != text)
+    grid.SetCell(col, row, std::move(text));
+}
+
 void WriteRecord(TStringCells &grid, int col, int firstRow, const TBlock &r) {
-  grid.SetCell(col, firstRow, SocialSecondsText(static_cast<float>(r.Time)));
-  grid.SetCell(col, firstRow + 1, SocialMetresText(r.Travel));
-  grid.SetCell(col, firstRow + 2, SocialCountText(r.Entries));
-  grid.SetCell(col, firstRow + 3, SocialSecondsText(r.Active));
+  SetChangedCell(grid, col, firstRow, SocialSecondsText(static_cast<float>(r.Time)));
+  SetChangedCell(grid, col, firstRow + 1, SocialMetresText(r.Travel));
+  SetChangedCell(grid, col, firstRow + 2, SocialCountText(r.Entries));
+  SetChangedCell(grid, col, firstRow + 3, SocialSecondsText(r.Active));
 }
 
 void FirstPositionStep(TSocialStepState &s, TData &data, bool activeGrids, TSocialStepEffects &fx,
@@ -194,14 +201,20 @@ void MeasuringStep(TSocialStepState &s, TData &data, TStringCells &grid, bool ac
   if (s.CurrentZone != s.PrevZone)
     step.ForEach([](TBlock &r) { r.Entries += 1; });
 
-  // Every zone's cells are rewritten at every step, not only the current one's.
+  // Every zone shows its values. A step changes only the current zone's
+  // records, so the other zones' cells are written when a block begins or
+  // the grid was laid out afresh (its arena cells are then empty).
   const int zones = GridZoneCount(data);
   const int sumCol = data.ZoneCount + 3;
   const int r = s.RowsPerBlock * b;
   const int totalsRow = s.RowsPerBlock * data.BlockCount;
+  const bool allZones = s.ShownBlock != b || (hasBlock && grid.Cell(sumCol, r + 1).empty()) ||
+                        grid.Cell(sumCol, totalsRow + 1).empty();
   if (hasBlock)
     WriteRecord(grid, sumCol, r + 1, data.Blocks[b]);
   for (int k = 0; k < zones; ++k) {
+    if (!allZones && k != z)
+      continue;
     const auto &zone = data.Zones[k];
     if (hasBlock && ZoneHasBlock(zone, b))
       WriteRecord(grid, k + 3, r + 1, zone.Blocks[b]);
@@ -211,10 +224,11 @@ void MeasuringStep(TSocialStepState &s, TData &data, TStringCells &grid, bool ac
     for (int t = 0; t < objects; ++t) {
       const auto &object = data.ObjectZones[t];
       if (ZoneHasBlock(object, b))
-        grid.SetCell(sumCol + 1 + t, r + 1,
-                     SocialSecondsText(static_cast<float>(object.Blocks[b].Time)));
+        SetChangedCell(grid, sumCol + 1 + t, r + 1,
+                       SocialSecondsText(static_cast<float>(object.Blocks[b].Time)));
     }
   WriteRecord(grid, sumCol, totalsRow + 1, data.Totals);
+  s.ShownBlock = b;
 }
 } // namespace
 
@@ -243,8 +257,10 @@ TSocialStepEffects SocialMeasurementStep(TSocialStepState &s, TData &data, TStri
   double y = 0.0;
   if (s.FirstFrame && !s.NewPosition) {
     fx.Kind = TSocialStepKind::Waiting;
+    s.ShownBlock = -1;
   } else if (s.FirstFrame) {
     fx.Kind = TSocialStepKind::FirstPosition;
+    s.ShownBlock = -1; // the zones' records change without their cells
     FirstPositionStep(s, data, activeGrids, fx, x, y);
   } else {
     fx.Kind = TSocialStepKind::Measuring;

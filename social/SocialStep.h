@@ -22,6 +22,7 @@ struct TSocialStepState {
   bool NewPosition = false; // a detection method has delivered a position
   T2DPoint Centroid{};      // newest position, in display pixels
   T2DPoint PrevSmoothed{};  // smoothed point of the previous step
+  int ShownBlock = -1;      // block whose cells the grid shows in full; -1 none yet
   std::string FrameText;
   std::string SecondsText;
 };

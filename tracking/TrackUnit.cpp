@@ -518,7 +518,10 @@ void TTrackForm::SetCageCells(int cage, const TMotionCells *cells) {
 void TTrackForm::LocateSubject(int cage) {
   if (cage < 0 || cage >= CageSlots || !CageCells[cage])
     return;
-  TrackCore::LocateSubject(Cages[cage], *CageCells[cage], *this, &MotionSG->Cells());
+  // Only the cage on display writes its cells as text into the motion grid;
+  // every cage's values still reach the motion matrix.
+  TStringCells *shown = CageComboBox->currentIndex() == cage ? &MotionSG->Cells() : nullptr;
+  TrackCore::LocateSubject(Cages[cage], *CageCells[cage], *this, shown);
 }
 
 // The frames the callbacks receive are neither changed nor looked at; the

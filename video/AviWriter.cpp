@@ -1,8 +1,10 @@
 #include "video/AviWriter.h"
 
+#include "video/AviGrayPlanes.h"
 #include "video/FFmpegError.h"
 
 #include <stdexcept>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,11 +13,23 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+namespace {
+
+// One picture handed to the encoder. The encoder may keep a reference to a
+// picture after it was sent, so pictures are reused only once it let go;
+// NeutralChroma tells that its colour planes already hold neutral gray.
+struct TPicture {
+  AVFrame *Frame = nullptr;
+  bool NeutralChroma = false;
+};
+
+} // namespace
+
 struct TAviWriter::TState {
   AVFormatContext *Format = nullptr;
   AVCodecContext *Codec = nullptr;
   AVStream *Stream = nullptr;
-  AVFrame *Picture = nullptr;
+  std::vector<TPicture> Pictures;
   AVPacket *Packet = nullptr;
   SwsContext *Scaler = nullptr;
   bool HeaderWritten = false;
@@ -46,7 +60,8 @@ void TAviWriter::Release() {
     return;
   sws_freeContext(State->Scaler);
   av_packet_free(&State->Packet);
-  av_frame_free(&State->Picture);
+  for (TPicture &Picture : State->Pictures)
+    av_frame_free(&Picture.Frame);
   avcodec_free_context(&State->Codec);
   if (State->Format) {
     if (State->Format->pb)
@@ -79,9 +94,8 @@ void TAviWriter::Open(const std::string &FileName, int Width, int Height, int Fr
       Fail("No Windows Media Video 8 encoder available for", 0);
     State->Stream = avformat_new_stream(State->Format, nullptr);
     State->Codec = avcodec_alloc_context3(Encoder);
-    State->Picture = av_frame_alloc();
     State->Packet = av_packet_alloc();
-    if (!State->Stream || !State->Codec || !State->Picture || !State->Packet)
+    if (!State->Stream || !State->Codec || !State->Packet)
       Fail("Out of memory while creating video file", AVERROR(ENOMEM));
 
     AVCodecContext *C = State->Codec;
@@ -106,11 +120,7 @@ void TAviWriter::Open(const std::string &FileName, int Width, int Height, int Fr
     State->Stream->avg_frame_rate = C->framerate;
     State->Stream->r_frame_rate = C->framerate;
 
-    State->Picture->format = C->pix_fmt;
-    State->Picture->width = C->width;
-    State->Picture->height = C->height;
-    if ((Result = av_frame_get_buffer(State->Picture, 0)) < 0)
-      Fail("Out of memory while creating video file", Result);
+    NextPicture();
 
     if ((Result = avio_open(&State->Format->pb, FileName.c_str(), AVIO_FLAG_WRITE)) < 0)
       Fail("Cannot create video file", Result);
@@ -126,27 +136,56 @@ void TAviWriter::Open(const std::string &FileName, int Width, int Height, int Fr
   }
 }
 
+size_t TAviWriter::NextPicture() {
+  for (size_t i = 0; i < State->Pictures.size(); ++i)
+    if (av_frame_is_writable(State->Pictures[i].Frame))
+      return i;
+  TPicture Picture;
+  Picture.Frame = av_frame_alloc();
+  if (!Picture.Frame)
+    Fail("Out of memory while writing video file", AVERROR(ENOMEM));
+  Picture.Frame->format = State->Codec->pix_fmt;
+  Picture.Frame->width = State->Codec->width;
+  Picture.Frame->height = State->Codec->height;
+  const int Result = av_frame_get_buffer(Picture.Frame, 0);
+  if (Result < 0) {
+    av_frame_free(&Picture.Frame);
+    Fail("Out of memory while writing video file", Result);
+  }
+  State->Pictures.push_back(Picture);
+  return State->Pictures.size() - 1;
+}
+
 void TAviWriter::Write(const cv::Mat &Frame) {
   if (!State)
     throw std::runtime_error("Video file \"" + Name + "\" is not open for writing");
   if (Frame.empty() || Frame.depth() != CV_8U || (Frame.channels() != 1 && Frame.channels() != 3))
     throw std::runtime_error("Cannot record into \"" + Name +
                              "\": only 8-bit gray or 24-bit colour frames can be written");
-  const AVPixelFormat Source = Frame.channels() == 1 ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGR24;
-  State->Scaler =
-      sws_getCachedContext(State->Scaler, Frame.cols, Frame.rows, Source, FrameWidth, FrameHeight,
-                           AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!State->Scaler)
-    Fail("Cannot convert a frame for video file", 0);
-  int Result = av_frame_make_writable(State->Picture);
+  TPicture &Slot = State->Pictures[NextPicture()];
+  AVFrame *Picture = Slot.Frame;
+  if (Frame.channels() == 1 && Frame.cols == FrameWidth && Frame.rows == FrameHeight &&
+      AviGrayPlanesAvailable()) {
+    // Gray pictures of the file's size become the codec's planes directly,
+    // the colour planes neutral once per picture.
+    AviGrayToPlanes(Frame, Picture->data, Picture->linesize, !Slot.NeutralChroma);
+    Slot.NeutralChroma = true;
+  } else {
+    const AVPixelFormat Source = Frame.channels() == 1 ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGR24;
+    State->Scaler =
+        sws_getCachedContext(State->Scaler, Frame.cols, Frame.rows, Source, FrameWidth, FrameHeight,
+                             AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!State->Scaler)
+      Fail("Cannot convert a frame for video file", 0);
+    const uint8_t *SourceData[1] = {Frame.data};
+    const int SourceStride[1] = {static_cast<int>(Frame.step[0])};
+    sws_scale(State->Scaler, SourceData, SourceStride, 0, Frame.rows, Picture->data,
+              Picture->linesize);
+    Slot.NeutralChroma = false;
+  }
+  Picture->pts = Written;
+  int Result = avcodec_send_frame(State->Codec, Picture);
   if (Result < 0)
-    Fail("Out of memory while writing video file", Result);
-  const uint8_t *SourceData[1] = {Frame.data};
-  const int SourceStride[1] = {static_cast<int>(Frame.step[0])};
-  sws_scale(State->Scaler, SourceData, SourceStride, 0, Frame.rows, State->Picture->data,
-            State->Picture->linesize);
-  State->Picture->pts = Written;
-  if ((Result = avcodec_send_frame(State->Codec, State->Picture)) < 0)
     Fail("Cannot encode a frame for video file", Result);
   Encode(false);
   ++Written;

@@ -46,6 +46,8 @@ private:
   int FrameHeight = 0;
   int64_t Written = 0;
 
+  // Index of a picture the encoder no longer holds, new if every one is held.
+  size_t NextPicture();
   void Encode(bool Flushing);
   [[noreturn]] void Fail(const std::string &What, int Code);
   void Release();

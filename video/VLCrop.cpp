@@ -60,9 +60,12 @@ TVLImageBuffer TVLCrop::Cut(const TVLImageBuffer &frame, int left, int top, int 
   TVLImageBuffer source(frame);
   if (source.GetFormat() == vfYUY2 || source.GetFormat() == vfUYVY)
     source.SetFormat(vfRGB24); // a cut may not split the pixel pairs
-  TVLImageBuffer result(width, height, source.GetFormat());
   const cv::Rect wanted(left, top, width, height);
   const cv::Rect inside = wanted & cv::Rect(0, 0, source.GetWidth(), source.GetHeight());
+  // Only a region that reaches beyond the frame keeps black borders.
+  TVLImageBuffer result = inside == wanted
+                              ? TVLImageBuffer::ForOverwrite(width, height, source.GetFormat())
+                              : TVLImageBuffer(width, height, source.GetFormat());
   if (inside.area() > 0 && !result.IsEmpty()) {
     cv::Mat target = result.WritableMat();
     source.ReadMat()(inside).copyTo(target(inside - wanted.tl()));

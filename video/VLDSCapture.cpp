@@ -112,11 +112,17 @@ void TVLDSCapture::Deliver(const cv::Mat &Picture) {
     H = Height;
     F = Format;
   }
-  cv::Mat Sized = Picture;
-  if (Picture.cols != W || Picture.rows != H)
-    cv::resize(Picture, Sized, cv::Size(W, H), 0, 0, cv::INTER_AREA);
-  TVLImageBuffer Buffer =
-      TVLImageBuffer::FromMat(Sized, Sized.channels() == 1 ? vfGrayScale : vfRGB24);
+  const TVLVideoFormat Taken = Picture.channels() == 1 ? vfGrayScale : vfRGB24;
+  TVLImageBuffer Buffer;
+  if ((Picture.cols != W || Picture.rows != H) &&
+      Picture.type() == CV_MAKETYPE(CV_8U, VLBytesPerPixel(Taken))) {
+    // Scaled straight into the frame's own (recycled) memory.
+    Buffer = TVLImageBuffer::ForOverwrite(W, H, Taken);
+    cv::Mat Target = Buffer.WritableMat();
+    cv::resize(Picture, Target, Target.size(), 0, 0, cv::INTER_AREA);
+  } else {
+    Buffer = TVLImageBuffer::FromMat(Picture, Taken); // also says why a picture cannot be taken
+  }
   Buffer.SetFormat(F); // nothing to do when the picture already has the format
   OutputPin.SubmitBuffer(Buffer);
 }
@@ -128,8 +134,9 @@ void TVLDSCapture::Run(double Period) {
   bool First = true;
   double NextDue = 0;
   std::string Error;
+  // Kept across frames, so the source can decode into the same memory each time.
+  cv::Mat Picture;
   while (Running) {
-    cv::Mat Picture;
     double Seconds = 0;
     bool Got = false;
     try {

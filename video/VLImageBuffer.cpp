@@ -1,5 +1,7 @@
 #include "video/VLImageBuffer.h"
 
+#include "video/VLPixelPool.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -122,12 +124,22 @@ std::vector<std::uint8_t> ToBgr(const std::uint8_t *src, int width, int height,
 
 TVLImageBuffer::TVLImageBuffer() = default;
 
-TVLImageBuffer::TVLImageBuffer(int width, int height, TVLVideoFormat format)
+TVLImageBuffer::TVLImageBuffer(int width, int height, TVLVideoFormat format, TUncleared)
     : Width(std::max(width, 0)), Height(std::max(height, 0)), Format(format) {
   if (Width == 0 || Height == 0)
     Width = Height = 0;
   if (!IsEmpty())
-    Pixels = std::make_shared<std::vector<std::uint8_t>>(GetDimSize());
+    Pixels = VLAcquirePixels(GetDimSize());
+}
+
+TVLImageBuffer::TVLImageBuffer(int width, int height, TVLVideoFormat format)
+    : TVLImageBuffer(width, height, format, TUncleared{}) {
+  if (Pixels)
+    std::fill(Pixels->begin(), Pixels->end(), std::uint8_t{0});
+}
+
+TVLImageBuffer TVLImageBuffer::ForOverwrite(int width, int height, TVLVideoFormat format) {
+  return TVLImageBuffer(width, height, format, TUncleared{});
 }
 
 TVLImageBuffer TVLImageBuffer::FromMat(const cv::Mat &image, TVLVideoFormat format) {
@@ -136,7 +148,7 @@ TVLImageBuffer TVLImageBuffer::FromMat(const cv::Mat &image, TVLVideoFormat form
   const int bpp = VLBytesPerPixel(format);
   if (image.channels() != bpp)
     throw std::invalid_argument("image buffer: the image's channels do not fit the format");
-  TVLImageBuffer result(image.cols, image.rows, format);
+  TVLImageBuffer result = ForOverwrite(image.cols, image.rows, format);
   if (!result.IsEmpty()) {
     cv::Mat view = result.WritableMat();
     image.copyTo(view);
@@ -151,8 +163,11 @@ const std::uint8_t *TVLImageBuffer::Read() const {
 std::uint8_t *TVLImageBuffer::Write() {
   if (!Pixels)
     return nullptr;
-  if (Pixels.use_count() > 1)
-    Pixels = std::make_shared<std::vector<std::uint8_t>>(*Pixels);
+  if (Pixels.use_count() > 1) {
+    auto own = VLAcquirePixels(Pixels->size());
+    std::memcpy(own->data(), Pixels->data(), Pixels->size());
+    Pixels = std::move(own);
+  }
   return Pixels->data();
 }
 
@@ -171,10 +186,10 @@ void TVLImageBuffer::SetFormat(TVLVideoFormat format) {
     return;
   }
   const std::size_t pixels = static_cast<std::size_t>(Width) * Height;
-  auto converted = std::make_shared<std::vector<std::uint8_t>>();
+  std::shared_ptr<std::vector<std::uint8_t>> converted;
   if (format == vfGrayScale && (IsColour24(Format) || Format == vfRGBA32)) {
     // Straight from the stored colour bytes: the common path of every camera frame.
-    converted->resize(pixels);
+    converted = VLAcquirePixels(pixels);
     if (GetBytesPerPixel() == 4)
       GrayRow<4>(Pixels->data(), converted->data(), pixels);
     else
@@ -185,12 +200,13 @@ void TVLImageBuffer::SetFormat(TVLVideoFormat format) {
                                         : ToBgr(Pixels->data(), Width, Height, Format);
     const std::uint8_t *src = IsColour24(Format) ? Pixels->data() : bgr.data();
     if (IsColour24(format)) {
-      *converted = std::move(bgr);
+      converted = VLAcquirePixels(bgr.size());
+      std::memcpy(converted->data(), bgr.data(), bgr.size());
     } else if (format == vfGrayScale) {
-      converted->resize(pixels);
+      converted = VLAcquirePixels(pixels);
       GrayRow<3>(src, converted->data(), pixels);
     } else { // vfRGBA32
-      converted->resize(pixels * 4);
+      converted = VLAcquirePixels(pixels * 4);
       for (std::size_t i = 0; i < pixels; ++i) {
         std::memcpy(converted->data() + 4 * i, src + 3 * i, 3);
         (*converted)[4 * i + 3] = 255;

@@ -33,6 +33,9 @@ public:
   TVLImageBuffer();
   // A new zero-filled buffer. Negative sizes are taken as 0.
   TVLImageBuffer(int width, int height, TVLVideoFormat format);
+  // A new buffer whose every pixel the caller is about to write: its memory
+  // is not cleared first and may hold an earlier frame's pixels.
+  static TVLImageBuffer ForOverwrite(int width, int height, TVLVideoFormat format);
 
   // A buffer holding a copy of an 8-bit OpenCV image (1, 3 or 4 channels);
   // throws std::invalid_argument for other element types or when the
@@ -78,5 +81,8 @@ private:
   int Width = 0;
   int Height = 0;
   TVLVideoFormat Format = vfGrayScale;
-  std::shared_ptr<std::vector<std::uint8_t>> Pixels;
+  std::shared_ptr<std::vector<std::uint8_t>> Pixels; // from the pixel pool
+
+  struct TUncleared {};
+  TVLImageBuffer(int width, int height, TVLVideoFormat format, TUncleared);
 };

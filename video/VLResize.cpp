@@ -41,7 +41,7 @@ TVLImageBuffer TVLResize::Scale(const TVLImageBuffer &frame, int width, int heig
   const TVLVideoFormat f = source.GetFormat();
   if (f == vfYUY2 || f == vfUYVY || f == vfRGB565 || f == vfRGB555)
     source.SetFormat(vfRGB24);
-  TVLImageBuffer result(width, height, source.GetFormat());
+  TVLImageBuffer result = TVLImageBuffer::ForOverwrite(width, height, source.GetFormat());
   cv::Mat target = result.WritableMat();
   cv::resize(source.ReadMat(), target, target.size(), 0, 0, cv::INTER_LINEAR);
   return result;

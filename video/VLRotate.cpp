@@ -21,8 +21,9 @@ TVLImageBuffer TVLRotate::Turn(const TVLImageBuffer &frame, int degrees) {
   if (source.GetFormat() == vfYUY2 || source.GetFormat() == vfUYVY)
     source.SetFormat(vfRGB24);
   const bool swaps = quarter != 2;
-  TVLImageBuffer result(swaps ? source.GetHeight() : source.GetWidth(),
-                        swaps ? source.GetWidth() : source.GetHeight(), source.GetFormat());
+  TVLImageBuffer result = TVLImageBuffer::ForOverwrite(
+      swaps ? source.GetHeight() : source.GetWidth(),
+      swaps ? source.GetWidth() : source.GetHeight(), source.GetFormat());
   cv::Mat target = result.WritableMat();
   const int code = quarter == 1   ? cv::ROTATE_90_COUNTERCLOCKWISE
                    : quarter == 2 ? cv::ROTATE_180

@@ -375,3 +375,95 @@ TEST_F(SocialStep, ScriptedAnalysisFillsEveryCell) {
   ExpectBlock(Data.Blocks[1], {800, 60, 1, 800}, "arena block 2");
   EXPECT_EQ(Data.Totals.Immobile, 0.0);
 }
+
+namespace {
+// A zone grid of cols x rows equal cells over the 360 x 180 view.
+void LayZoneGrid(TRecords::TData &data, int cols, int rows) {
+  data.ZoneCols = cols;
+  data.ZoneRows = rows;
+  data.SetZoneGrid(cols, rows);
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i) {
+      auto &z = data.Zones[static_cast<size_t>(j * cols + i)];
+      z.X1 = i * 360 / cols;
+      z.X2 = (i + 1) * 360 / cols;
+      z.Y1 = j * 180 / rows;
+      z.Y2 = (j + 1) * 180 / rows;
+    }
+}
+
+// The position at a step of a wandering path with pauses, so zones change,
+// objects are visited and still steps occur.
+T2DPoint Wander(int n) {
+  const int leg = (n / 7) % 12;
+  const double x = 10 + (leg * 29 + (n % 7 < 4 ? n % 7 : 4) * 5) % 340;
+  const double y = 15 + (leg * 47) % 150;
+  return T2DPoint{x, y};
+}
+} // namespace
+
+// The grid shows after every step exactly what writing every zone's cells at
+// every step showed: over zone changes, pauses, a block boundary, a layout
+// rebuilt mid-analysis and a restart, on the default and the largest grids.
+TEST_F(SocialStep, GridAfterEveryStepIsThatOfAFullRewrite) {
+  for (auto [cols, rows] : {std::pair{3, 1}, std::pair{4, 2}, std::pair{16, 8}}) {
+    SCOPED_TRACE(testing::Message() << cols << " x " << rows << " zones");
+    LayZoneGrid(Data, cols, rows);
+    TRecords::TData refData = Data;
+    TSocialStepState refState;
+    TStringCells refGrid;
+    SetSocialGridDesign(refGrid);
+    StartSocialAnalysis(State, Data, Grid, 50);
+    StartSocialAnalysis(refState, refData, refGrid, 50);
+    std::int64_t frame = 0;
+    for (int n = 0; n < 400; ++n) {
+      if (n == 150) { // the layout is built again while the file plays
+        BuildSocialResultGrid(Grid, Data);
+        BuildSocialResultGrid(refGrid, refData);
+      }
+      if (n == 300) { // "Play" again
+        StartSocialAnalysis(State, Data, Grid, 50);
+        StartSocialAnalysis(refState, refData, refGrid, 50);
+        frame = 0;
+      }
+      frame += n == 200 ? 2600 : 2; // into the second block
+      const bool detected = n % 5 != 3;
+      if (detected) {
+        State.Centroid = refState.Centroid = Wander(n);
+        State.NewPosition = refState.NewPosition = true;
+      }
+      SocialMeasurementStep(State, Data, Grid, true, frame);
+      refState.ShownBlock = -1; // every zone's cells written again
+      SocialMeasurementStep(refState, refData, refGrid, true, frame);
+      ASSERT_EQ(Grid.ClipboardText(), refGrid.ClipboardText()) << "step " << n;
+    }
+  }
+}
+
+// The cells written per step do not grow with the zone grid: only cells whose
+// text changes are written, those of the arena, the current zone and the
+// objects.
+TEST_F(SocialStep, AStepWritesOnlyCellsWhoseTextChanges) {
+  LayZoneGrid(Data, 16, 8);
+  StartSocialAnalysis(State, Data, Grid, 50);
+  int writes = 0;
+  Grid.SetOnChange([&writes](bool) { ++writes; });
+  Step(2, T2DPoint{100, 50});
+  Step(4, T2DPoint{100, 50});
+  EXPECT_GT(writes, 16 * 8 * 4); // the first measuring step shows every zone
+  int most = 0;
+  for (int n = 3; n < 60; ++n) {
+    writes = 0;
+    Step(2 * n, Wander(n));
+    most = std::max(most, writes);
+  }
+  EXPECT_LE(most, 4 + 2 * 4 + 2 + 4);
+  writes = 0;
+  Step(200, std::nullopt);
+  Step(202, std::nullopt);
+  Step(204, std::nullopt);
+  Step(206, std::nullopt);
+  writes = 0;
+  Step(208, std::nullopt); // standing still: time and activity change, travel does not
+  EXPECT_LE(writes, 4 + 4 + 2 * 2);
+}

@@ -227,3 +227,30 @@ TEST_F(TrackUnit, SecondWorkbookIsAskedForAfterACancelOrAFailure) {
 }
 
 } // namespace
+
+// The motion grid holds the text of the cage on display; the other cages are
+// located as before without writing it.
+TEST_F(TrackUnit, MotionGridTextFollowsTheCageOnDisplayOnly) {
+  TFakeCells shown(16, 12), other(16, 12);
+  shown.Set(2, 3, 40);
+  other.Set(7, 1, 90);
+  for (int c = 0; c < 2; ++c)
+    Form->Cages[c] = RecordingCage();
+  Form->SetCageCells(0, &shown);
+  Form->SetCageCells(1, &other);
+  Form->CageComboBox->setCurrentIndex(0);
+  Form->LocateSubject(0);
+  Form->LocateSubject(1);
+  EXPECT_EQ(Form->MotionSG->Cell(2, 3), "40");
+  EXPECT_EQ(Form->MotionSG->Cell(7, 1), "0");
+  EXPECT_TRUE(Form->Cages[1].NewPosition);
+  EXPECT_EQ(Form->MotionMatrix[7][1], 90); // the last cage located
+
+  Form->CageComboBox->setCurrentIndex(1);
+  Form->LocateSubject(1);
+  Form->LocateSubject(0);
+  EXPECT_EQ(Form->MotionSG->Cell(7, 1), "90");
+  EXPECT_EQ(Form->MotionSG->Cell(2, 3), "0");
+  Form->SetCageCells(0, nullptr);
+  Form->SetCageCells(1, nullptr);
+}

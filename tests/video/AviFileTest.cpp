@@ -239,3 +239,31 @@ TEST_F(AviFile, DiskFullingUpMidwayKeepsTheFramesWrittenBeforeIt) {
   EXPECT_GE(Read, Written - 1) << "at most the frame being written when the disk filled is lost";
   EXPECT_LE(Read, Written) << "a torn last frame is not shown as a damaged picture";
 }
+
+// Gray and colour frames in turn: each gray frame reads back without colour,
+// whatever colour the frame before it had.
+TEST_F(AviFile, GrayFramesBetweenColourFramesStayGray) {
+  const std::string Name = Path("mixed.avi");
+  TAviWriter Writer;
+  Writer.Open(Name, 64, 48);
+  for (int N = 0; N < 6; ++N) {
+    if (N % 2 == 0)
+      Writer.Write(cv::Mat(48, 64, CV_8UC3, cv::Scalar(20, 60, 220))); // red
+    else
+      Writer.Write(cv::Mat(48, 64, CV_8UC1, cv::Scalar(120)));
+  }
+  Writer.Close();
+  TAviReader Reader;
+  Reader.Open(Name);
+  cv::Mat Frame;
+  for (int N = 0; Reader.Read(Frame); ++N) {
+    const cv::Scalar Mean = cv::mean(Frame);
+    if (N % 2 == 0) {
+      EXPECT_GT(Mean[2] - Mean[0], 100) << "colour frame " << N;
+    } else {
+      EXPECT_NEAR(Mean[0], 120, 3) << "gray frame " << N;
+      EXPECT_NEAR(Mean[1], 120, 3) << "gray frame " << N;
+      EXPECT_NEAR(Mean[2], 120, 3) << "gray frame " << N;
+    }
+  }
+}

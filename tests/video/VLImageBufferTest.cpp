@@ -188,3 +188,22 @@ TEST(VLImageBuffer, MatViewsAndCopies) {
   EXPECT_EQ(Bytes(fromMat), (std::vector<std::uint8_t>{1, 2, 3, 1, 2, 3}));
   EXPECT_THROW(TVLImageBuffer::FromMat(colour, vfGrayScale), std::invalid_argument);
 }
+
+// Frame memory is reused from frame to frame; a new buffer still starts
+// black, whatever the memory held before.
+TEST(VLImageBuffer, NewBuffersAreBlackEvenInReusedMemory) {
+  for (int round = 0; round < 3; ++round) {
+    TVLImageBuffer used(320, 240, vfRGB24);
+    std::memset(used.Write(), 0xAB, used.GetDimSize());
+  }
+  const TVLImageBuffer fresh(320, 240, vfRGB24);
+  EXPECT_EQ(Bytes(fresh), std::vector<std::uint8_t>(fresh.GetDimSize(), 0));
+}
+
+TEST(VLImageBuffer, BuffersForOverwriteHaveTheirGeometryAndArePrivate) {
+  TVLImageBuffer a = TVLImageBuffer::ForOverwrite(100, 50, vfGrayScale);
+  TVLImageBuffer b = TVLImageBuffer::ForOverwrite(100, 50, vfGrayScale);
+  EXPECT_EQ(a.GetDimSize(), 5000u);
+  EXPECT_FALSE(a.SharesPixelsWith(b));
+  EXPECT_TRUE(TVLImageBuffer::ForOverwrite(0, 5, vfRGB24).IsEmpty());
+}

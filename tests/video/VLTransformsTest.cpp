@@ -18,6 +18,7 @@
 #include "video/VLGrayScale.h"
 #include "video/VLResize.h"
 #include "video/VLRotate.h"
+#include "video/VLThreading.h"
 #include "video/VLTrackTargets.h"
 
 namespace {
@@ -404,4 +405,24 @@ TEST(VLTransforms, ThePointTrackerFollowsAMovingBlob) {
     EXPECT_NEAR(item.Y, centre(i).y, 1.5) << "frame " << i;
     EXPECT_NEAR(item.PrevX, centre(i - 1).x, 1.5) << "frame " << i;
   }
+}
+
+// Cage crops reuse the memory of earlier frames; what lies beyond the
+// camera image is still black, never an earlier frame's pixels.
+TEST(VLTransforms, CropBeyondTheFrameIsBlackAlsoInReusedMemory) {
+  cv::Mat white(102, 284, CV_8UC1, cv::Scalar(255));
+  const TVLImageBuffer frame = TVLImageBuffer::FromMat(white, vfGrayScale);
+  for (int round = 0; round < 3; ++round)
+    TVLImageBuffer used = TVLCrop::Cut(frame, 0, 0, 284, 102);
+  const TVLImageBuffer cut = TVLCrop::Cut(frame, 142, 0, 284, 102);
+  const cv::Mat m = cut.ReadMat();
+  EXPECT_EQ(cv::countNonZero(m(cv::Rect(0, 0, 142, 102)) != 255), 0);
+  EXPECT_EQ(cv::countNonZero(m(cv::Rect(142, 0, 142, 102))), 0);
+}
+
+TEST(VLTransforms, ThreadingSetUpRunsOpenCVInTheCallingThread) {
+  const int before = cv::getNumThreads();
+  VLSetUpThreading();
+  EXPECT_EQ(cv::getNumThreads(), 1);
+  cv::setNumThreads(before);
 }
