@@ -112,7 +112,11 @@ void BM_MotionDetectColour(benchmark::State &State) {
 } // namespace
 
 BENCHMARK(BM_Copy)->Args({284, 102})->Args({576, 768})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MotionDetect)->Args({284, 102})->Args({576, 768})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MotionDetect)
+    ->Args({284, 102})
+    ->Args({360, 180})
+    ->Args({576, 768})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MotionDetectColour)->Args({360, 180})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
