@@ -9,9 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Bytes of work memory the filter needs for a region, a mask and a number
 // of channels. It changes with the region's size and with the mask's size.
+// Colour frames take the quick way only with memory for more than one
+// channel.
 size_t VLWienerBufferSize(int RoiW, int RoiH, int MaskW, int MaskH, int Channels);
 
 // Filters RoiW x RoiH pixels. Src and Dst point at the region's first pixel;
@@ -25,3 +28,28 @@ size_t VLWienerBufferSize(int RoiW, int RoiH, int MaskW, int MaskH, int Channels
 bool VLWienerFilter(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, int RoiW, int RoiH,
                     int MaskW, int MaskH, int AnchorX, int AnchorY, int PixelBytes, int Channels,
                     const float *NoiseLevels, uint8_t *Buffer, size_t BufferSize);
+
+// The builds of the filter's vector code: for any processor, for x86-64
+// processors with AVX2 and FMA (x86-64-v3) and for those with AVX-512
+// (x86-64-v4). They give the same bytes: no product and sum is fused into
+// one rounding.
+enum class TVLWienerBuild { Plain, X86_64_V3, X86_64_V4 };
+
+// The builds this machine runs, plain first; VLWienerFilter uses the last.
+const std::vector<TVLWienerBuild> &VLWienerBuilds();
+const char *VLWienerBuildName(TVLWienerBuild Build);
+
+// VLWienerFilter with the given build, which the machine must run.
+bool VLWienerFilterWith(TVLWienerBuild Build, const uint8_t *Src, int SrcStep, uint8_t *Dst,
+                        int DstStep, int RoiW, int RoiH, int MaskW, int MaskH, int AnchorX,
+                        int AnchorY, int PixelBytes, int Channels, const float *NoiseLevels,
+                        uint8_t *Buffer, size_t BufferSize);
+
+// The filter one pixel at a time in double precision: what the vector code
+// gives for colour frames, and what regions too narrow for it and very large
+// masks get. Gray frames otherwise take single precision, which may round a
+// pixel differently.
+bool VLWienerFilterPerPixel(const uint8_t *Src, int SrcStep, uint8_t *Dst, int DstStep, int RoiW,
+                            int RoiH, int MaskW, int MaskH, int AnchorX, int AnchorY,
+                            int PixelBytes, int Channels, const float *NoiseLevels, uint8_t *Buffer,
+                            size_t BufferSize);

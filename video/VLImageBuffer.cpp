@@ -45,12 +45,40 @@ void YuvToBgr(int y, int u, int v, std::uint8_t *bgr) {
 // Integer form of 0.114 B + 0.587 G + 0.299 R, rounded to nearest; the
 // weights sum to 1000 so white stays 255. A fixed pixel size lets the
 // compiler vectorise the loop.
-template <int Bpp> void GrayRow(const std::uint8_t *src, std::uint8_t *dst, std::size_t pixels) {
+template <int Bpp>
+[[gnu::always_inline]] inline void GrayLoop(const std::uint8_t *__restrict src,
+                                            std::uint8_t *__restrict dst, std::size_t pixels) {
   for (std::size_t i = 0; i < pixels; ++i) {
     const std::uint32_t sum =
         114u * src[Bpp * i] + 587u * src[Bpp * i + 1] + 299u * src[Bpp * i + 2] + 500u;
     dst[i] = static_cast<std::uint8_t>(sum / 1000u);
   }
+}
+
+// Gathering every third or fourth byte into vectors takes byte shuffles that
+// the plain x86-64 lacks, so the loop is also built for processors that have
+// them; the loader picks the best the machine runs. Whole-number arithmetic
+// gives the same bytes in every build.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VL_GRAY_BUILDS                                                                             \
+  __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "arch=x86-64-v2", "default")))
+#else
+#define VL_GRAY_BUILDS
+#endif
+
+VL_GRAY_BUILDS void GrayRow3(const std::uint8_t *src, std::uint8_t *dst, std::size_t pixels) {
+  GrayLoop<3>(src, dst, pixels);
+}
+
+VL_GRAY_BUILDS void GrayRow4(const std::uint8_t *src, std::uint8_t *dst, std::size_t pixels) {
+  GrayLoop<4>(src, dst, pixels);
+}
+
+template <int Bpp> void GrayRow(const std::uint8_t *src, std::uint8_t *dst, std::size_t pixels) {
+  if constexpr (Bpp == 4)
+    GrayRow4(src, dst, pixels);
+  else
+    GrayRow3(src, dst, pixels);
 }
 
 std::uint8_t Expand5(unsigned v) {

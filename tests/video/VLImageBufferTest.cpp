@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "video/VLImageBuffer.h"
@@ -206,4 +207,64 @@ TEST(VLImageBuffer, BuffersForOverwriteHaveTheirGeometryAndArePrivate) {
   EXPECT_EQ(a.GetDimSize(), 5000u);
   EXPECT_FALSE(a.SharesPixelsWith(b));
   EXPECT_TRUE(TVLImageBuffer::ForOverwrite(0, 5, vfRGB24).IsEmpty());
+}
+
+namespace {
+
+// The gray conversion one pixel at a time, as it is defined.
+std::vector<std::uint8_t> PlainGray(const std::vector<std::uint8_t> &bytes, int bpp) {
+  std::vector<std::uint8_t> gray(bytes.size() / bpp);
+  for (std::size_t i = 0; i < gray.size(); ++i)
+    gray[i] = static_cast<std::uint8_t>(
+        (114u * bytes[bpp * i] + 587u * bytes[bpp * i + 1] + 299u * bytes[bpp * i + 2] + 500u) /
+        1000u);
+  return gray;
+}
+
+std::vector<std::uint8_t> Gray(int w, int h, TVLVideoFormat f,
+                               const std::vector<std::uint8_t> &bytes) {
+  TVLImageBuffer b = Make(w, h, f, bytes);
+  b.SetFormat(vfGrayScale);
+  EXPECT_EQ(b.GetFormat(), vfGrayScale);
+  return Bytes(b);
+}
+
+} // namespace
+
+TEST(VLImageBuffer, GrayConversionOfEveryColourMatchesThePlainFormula) {
+  // Every blue, green and red byte combination once: one 256 x 256 frame of
+  // all blue and green bytes for each red byte.
+  for (const TVLVideoFormat f : {vfRGB24, vfRGBA32}) {
+    const int bpp = VLBytesPerPixel(f);
+    std::vector<std::uint8_t> bytes(std::size_t(256) * 256 * bpp);
+    for (int red = 0; red < 256; ++red) {
+      for (std::size_t i = 0; i < std::size_t(256) * 256; ++i) {
+        bytes[bpp * i] = std::uint8_t(i);
+        bytes[bpp * i + 1] = std::uint8_t(i >> 8);
+        bytes[bpp * i + 2] = std::uint8_t(red);
+        if (bpp == 4)
+          bytes[bpp * i + 3] = std::uint8_t(i * 7);
+      }
+      ASSERT_EQ(Gray(256, 256, f, bytes), PlainGray(bytes, bpp))
+          << "red " << red << ", " << bpp << " bytes a pixel";
+    }
+  }
+}
+
+TEST(VLImageBuffer, GrayConversionOfRandomFramesMatchesThePlainFormula) {
+  std::mt19937 random(5);
+  struct Size {
+    int W, H;
+  };
+  // Odd widths and sizes that leave a short tail after whole vectors.
+  for (const Size s : {Size{1, 1}, Size{3, 5}, Size{17, 9}, Size{33, 1}, Size{63, 3},
+                       Size{361, 181}, Size{360, 180}, Size{577, 13}})
+    for (const TVLVideoFormat f : {vfRGB24, vfRGB, vfRGBA32}) {
+      const int bpp = VLBytesPerPixel(f);
+      std::vector<std::uint8_t> bytes(std::size_t(s.W) * s.H * bpp);
+      for (std::uint8_t &v : bytes)
+        v = std::uint8_t(random());
+      EXPECT_EQ(Gray(s.W, s.H, f, bytes), PlainGray(bytes, bpp))
+          << s.W << " x " << s.H << ", " << bpp << " bytes a pixel";
+    }
 }
