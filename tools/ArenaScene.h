@@ -23,6 +23,11 @@ public:
   static constexpr int DefaultWidth = 320;
   static constexpr int DefaultHeight = 240;
   static constexpr int FrameRate = 10;
+  // A demo video's size: what the social-behaviour window records with its
+  // default crop (240 x 120), which its default view (360 x 180) shows
+  // undistorted at the window's own scale.
+  static constexpr int VideoWidth = 240;
+  static constexpr int VideoHeight = 120;
 
   explicit TArenaScene(int Width = DefaultWidth, int Height = DefaultHeight);
 
