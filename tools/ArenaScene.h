@@ -56,5 +56,15 @@ private:
   void Locate(int Frame, int &Leg, double &Along) const;
 };
 
+// What the social-behaviour window should measure over the first Frames
+// frames of a video of this scene in its default set-up: the video resized
+// whole to the 360 x 180 view, 0.375 cm per view pixel, three zone columns
+// (the right-hand one of two overlapping columns wins), 10 frames per second.
+struct TArenaDemoTruth {
+  double TravelMetres = 0;
+  double ZoneSeconds[3] = {0, 0, 0};
+};
+TArenaDemoTruth ArenaDemoTruth(const TArenaScene &Scene, int Frames);
+
 // Writes "frame,x,y" lines (with a header line) of the true centres.
 void WriteArenaTruth(const TArenaScene &Scene, int Frames, const std::string &FileName);
