@@ -1,6 +1,7 @@
 #include "social/SocialBehaviorUnit.h"
 
 #include "social/ArenaGeometry.h"
+#include "social/PlayedAspect.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -173,6 +174,13 @@ void TSocialBehaviorForm::FileOpenBitBtnClick(QObject *) {
   RunState = 2;
   Data.RawTrack.resize(static_cast<std::size_t>(frames));
   Data.SmoothedTrack.resize(static_cast<std::size_t>(frames));
+  // The analysis runs as set; the user only learns that the file will be
+  // stretched to the view and how to avoid it.
+  if (const auto warning = PlayedAspectWarning(*name, VLDSVideoPlayer->GetVideoWidth(),
+                                               VLDSVideoPlayer->GetVideoHeight(), Data.DisplayWidth,
+                                               Data.DisplayHeight, FieldWUpDown->Position(),
+                                               FieldHUpDown->Position()))
+    Dialogs().MessageBox(*warning, "Message");
 }
 
 void TSocialBehaviorForm::CloseBitBtnClick(QObject *) {

@@ -18,6 +18,7 @@ namespace {
 constexpr int CameraWidth = 320;
 constexpr int CameraHeight = 240;
 constexpr double CameraRate = 10;
+constexpr int NominalFrameRate = 10;
 } // namespace
 
 void TSocialBehaviorForm::CreateVideoComponents() {
@@ -31,9 +32,17 @@ void TSocialBehaviorForm::CreateVideoComponents() {
   VLDSVideoLogger->SetEnabled(true);
 
   VLDSVideoPlayer = std::make_unique<TVLDSVideoPlayer>();
+  // Played frames reach the detection in the main thread, every one in order
+  // and each before the progress event of its time; a busy main thread makes
+  // playback wait instead of losing frames, so one file gives one answer.
+  VLDSVideoPlayer->SetSynchronizeType(stQueue);
   VLDSVideoPlayer->OnProgress = [this](TVLDSVideoPlayer *Sender, int64_t StartFrame,
-                                       int64_t EndFrame, int64_t CurrentFrame) {
-    VLDSVideoPlayerProgress(Sender, StartFrame, EndFrame, CurrentFrame);
+                                       int64_t EndFrame, int64_t) {
+    // The measurement counts frames at the window's nominal rate, so the
+    // event's place on the file's timeline is given in those frames: a file
+    // of any rate is then scored, and its seconds shown, by its own time.
+    VLDSVideoPlayerProgress(Sender, StartFrame, EndFrame,
+                            Sender->GetProgressTime() * NominalFrameRate / 1000);
   };
   VLDSVideoPlayer->OnStop = [this](TVLDSVideoPlayer *Sender) { VLDSVideoPlayerStop(Sender); };
   VLPlayerResize = std::make_unique<TVLResize>();
@@ -53,14 +62,18 @@ void TSocialBehaviorForm::CreateVideoComponents() {
   noise.NoiseLevels().SetAlpha(0);
   VLMotionDetect->SetNoiseReduction(noise);
   VLMotionDetect->SetCountMode(cmProportional);
-  VLMotionDetect->SetSynchronizeType(stQueue);
+  // The player already hands each frame to the main thread; the detection
+  // behind it works every frame there at once, so no further hand-over can
+  // drop one or let a progress event overtake it. Only played frames ever
+  // reach the detector.
+  VLMotionDetect->SetSynchronizeType(stNone);
   VLMotionDetect->OnMotionDetect = [this](TVLMotionDetect *Sender, int32_t AMaxValue,
                                           TVLCellPoint &ACell) {
     VLMotionDetectMotionDetect(Sender, AMaxValue, ACell);
   };
 
   VLGenericFilter1 = std::make_unique<TVLGenericFilter>();
-  VLGenericFilter1->SetSynchronizeType(stSingleBuffer);
+  VLGenericFilter1->SetSynchronizeType(stNone);
   VLGenericFilter1->OnProcessData = [this](TLPComponent *Sender, const TVLImageBuffer &InBuffer,
                                            TVLImageBuffer &OutBuffer, bool &SendOutputData) {
     VLGenericFilter1ProcessData(Sender, InBuffer, OutBuffer, SendOutputData);
@@ -73,7 +86,7 @@ void TSocialBehaviorForm::CreateVideoComponents() {
   VLFindContours = std::make_unique<TVLFindContours>();
   VLFindContours->SetMode(cmExternal);
   VLFindContours->SetApproximate(false);
-  VLFindContours->SetSynchronizeType(stQueue);
+  VLFindContours->SetSynchronizeType(stNone);
   VLFindContours->OnContours = [this](TLPComponent *Sender, const TVLContours &Contours) {
     VLFindContoursContours(Sender, Contours);
   };
@@ -82,7 +95,7 @@ void TSocialBehaviorForm::CreateVideoComponents() {
   VLTrackTargets1->SetLevel(2);
   VLTrackTargets1->SetWindowSize(50, 50);
   VLTrackTargets1->SetTermination(20, 0.03);
-  VLTrackTargets1->SetSynchronizeType(stQueue);
+  VLTrackTargets1->SetSynchronizeType(stNone);
   VLTrackTargets1->OnTargetsTracked = [this](TLPComponent *Sender,
                                              const TVLTrackTargetList &Targets) {
     VLTrackTargets1TargetsTracked(Sender, Targets);
@@ -147,6 +160,12 @@ void TSocialBehaviorForm::LinkPlayerAtPlay() {
     height = ResizedVLDSImageDisplay->height();
   }
   VLPlayerResize->SetSize(width, height);
+  // A new run compares its first frame with nothing, not with the last frame
+  // of the run before: a frame the disabled detector passes over makes it
+  // forget the previous one (it works in the main thread, as this does).
+  VLMotionDetect->SetEnabled(false);
+  VLMotionDetect->ProcessImage(TVLImageBuffer());
+  VLMotionDetect->SetEnabled(true);
   VLDSVideoPlayer->OutputPin.Connect(VLPlayerResize->InputPin);
   VLPlayerResize->OutputPin.Connect(ResizedVLDSImageDisplay->InputPin);
   VLPlayerResize->OutputPin.Connect(VLMotionDetect->InputPin());

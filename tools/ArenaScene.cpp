@@ -86,6 +86,27 @@ cv::Mat TArenaScene::DrawFrame(int Frame) const {
   return Image;
 }
 
+TArenaDemoTruth ArenaDemoTruth(const TArenaScene &Scene, int Frames) {
+  constexpr int ViewWidth = 360, ViewHeight = 180, Zones = 3;
+  constexpr double CmPerViewPixel = 0.375;
+  const double Sx = double(ViewWidth) / Scene.Width(), Sy = double(ViewHeight) / Scene.Height();
+  TArenaDemoTruth Truth;
+  for (int N = 0; N < Frames; ++N) {
+    const TArenaPoint C = Scene.AnimalCentre(N);
+    const double X = C.X * Sx, Y = C.Y * Sy;
+    if (N > 0) {
+      const TArenaPoint P = Scene.AnimalCentre(N - 1);
+      Truth.TravelMetres += std::hypot(X - P.X * Sx, Y - P.Y * Sy) * CmPerViewPixel / 100.0;
+    }
+    int Zone = 0;
+    for (int K = 0; K < Zones; ++K)
+      if (X >= (K * ViewWidth) / Zones - K && X <= ((K + 1) * ViewWidth) / Zones)
+        Zone = K;
+    Truth.ZoneSeconds[Zone] += 1.0 / TArenaScene::FrameRate;
+  }
+  return Truth;
+}
+
 void WriteArenaTruth(const TArenaScene &Scene, int Frames, const std::string &FileName) {
   std::ofstream Out(FileName);
   if (!Out)

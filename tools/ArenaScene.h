@@ -23,6 +23,11 @@ public:
   static constexpr int DefaultWidth = 320;
   static constexpr int DefaultHeight = 240;
   static constexpr int FrameRate = 10;
+  // A demo video's size: what the social-behaviour window records with its
+  // default crop (240 x 120), which its default view (360 x 180) shows
+  // undistorted at the window's own scale.
+  static constexpr int VideoWidth = 240;
+  static constexpr int VideoHeight = 120;
 
   explicit TArenaScene(int Width = DefaultWidth, int Height = DefaultHeight);
 
@@ -50,6 +55,16 @@ private:
   // Position along the path: the leg, and how far along it (0..1).
   void Locate(int Frame, int &Leg, double &Along) const;
 };
+
+// What the social-behaviour window should measure over the first Frames
+// frames of a video of this scene in its default set-up: the video resized
+// whole to the 360 x 180 view, 0.375 cm per view pixel, three zone columns
+// (the right-hand one of two overlapping columns wins), 10 frames per second.
+struct TArenaDemoTruth {
+  double TravelMetres = 0;
+  double ZoneSeconds[3] = {0, 0, 0};
+};
+TArenaDemoTruth ArenaDemoTruth(const TArenaScene &Scene, int Frames);
 
 // Writes "frame,x,y" lines (with a header line) of the true centres.
 void WriteArenaTruth(const TArenaScene &Scene, int Frames, const std::string &FileName);

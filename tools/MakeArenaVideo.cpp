@@ -3,7 +3,10 @@
 //
 //   make_arena_video arena.avi [frames] [width height]
 //
-// writes arena.avi (10 frames per second) and arena.csv ("frame,x,y").
+// writes arena.avi (10 frames per second) and arena.csv ("frame,x,y"), and
+// prints what the social-behaviour window should measure on it in its
+// default set-up. The default size is what that window records with its
+// default crop, so its default view shows the video undistorted.
 #include "tools/ArenaScene.h"
 #include "video/AviWriter.h"
 
@@ -20,8 +23,8 @@ int main(int argc, char **argv) {
   try {
     const std::string VideoName = argv[1];
     const int Frames = argc >= 3 ? std::atoi(argv[2]) : 600;
-    const int Width = argc == 5 ? std::atoi(argv[3]) : TArenaScene::DefaultWidth;
-    const int Height = argc == 5 ? std::atoi(argv[4]) : TArenaScene::DefaultHeight;
+    const int Width = argc == 5 ? std::atoi(argv[3]) : TArenaScene::VideoWidth;
+    const int Height = argc == 5 ? std::atoi(argv[4]) : TArenaScene::VideoHeight;
     if (Frames <= 0) {
       std::fprintf(stderr, "The number of frames must be positive\n");
       return 2;
@@ -41,6 +44,11 @@ int main(int argc, char **argv) {
     WriteArenaTruth(Scene, Frames, TruthName);
     std::printf("%s: %d frames of %d x %d at %d fps; true centres in %s\n", VideoName.c_str(),
                 Frames, Scene.Width(), Scene.Height(), TArenaScene::FrameRate, TruthName.c_str());
+    const TArenaDemoTruth Truth = ArenaDemoTruth(Scene, Frames);
+    std::printf("In the social-behaviour window's default set-up: travel %.2f m; time in zone "
+                "1, 2, 3: %.1f, %.1f, %.1f s\n",
+                Truth.TravelMetres, Truth.ZoneSeconds[0], Truth.ZoneSeconds[1],
+                Truth.ZoneSeconds[2]);
     return 0;
   } catch (const std::exception &E) {
     std::fprintf(stderr, "%s\n", E.what());

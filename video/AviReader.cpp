@@ -1,13 +1,15 @@
 #include "video/AviReader.h"
 
+#include "video/AviReaderConverter.h"
 #include "video/FFmpegError.h"
 
+#include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 struct TAviReader::TState {
@@ -15,8 +17,11 @@ struct TAviReader::TState {
   AVCodecContext *Codec = nullptr;
   AVFrame *Picture = nullptr;
   AVPacket *Packet = nullptr;
-  SwsContext *Scaler = nullptr;
+  TAviPictureConverter Converter;
   int StreamIndex = -1;
+  AVRational TimeBase{0, 1};
+  AVRational FrameDuration{1, 10}; // one frame of the timeline, in seconds
+  int64_t FirstTimestamp = AV_NOPTS_VALUE;
   bool InputEnded = false;
   bool DecoderDrained = false;
 };
@@ -27,6 +32,10 @@ namespace {
 bool IsWholeFrame(const AVPacket *Packet, int StreamIndex) {
   return Packet->stream_index == StreamIndex && Packet->size > 0 &&
          !(Packet->flags & AV_PKT_FLAG_CORRUPT);
+}
+
+int64_t TimestampOf(const AVPacket *Packet) {
+  return Packet->pts != AV_NOPTS_VALUE ? Packet->pts : Packet->dts;
 }
 } // namespace
 
@@ -48,7 +57,6 @@ void TAviReader::Fail(const std::string &What, int Code) {
 void TAviReader::Release() {
   if (!State)
     return;
-  sws_freeContext(State->Scaler);
   av_packet_free(&State->Packet);
   av_frame_free(&State->Picture);
   avcodec_free_context(&State->Codec);
@@ -68,11 +76,45 @@ void TAviReader::OpenDemuxer() {
   int Result = avformat_open_input(&State->Format, Name.c_str(), nullptr, nullptr);
   if (Result < 0)
     Fail("Cannot open video file", Result);
+  // Checked from the header alone, before any picture is decoded: a huge
+  // picture would otherwise hold the caller for as long as decoding takes.
+  for (unsigned I = 0; I < State->Format->nb_streams; ++I) {
+    const AVCodecParameters *Parameters = State->Format->streams[I]->codecpar;
+    if (Parameters->codec_type == AVMEDIA_TYPE_VIDEO)
+      CheckPictureSize(Parameters->width, Parameters->height);
+  }
   if ((Result = avformat_find_stream_info(State->Format, nullptr)) < 0)
     Fail("Cannot read video file", Result);
   State->StreamIndex = av_find_best_stream(State->Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (State->StreamIndex < 0)
     Fail("No video found in file", 0);
+}
+
+void TAviReader::CheckPictureSize(int Width, int Height) {
+  if (Width <= MaxPictureSide && Height <= MaxPictureSide &&
+      static_cast<long long>(Width) * Height <= MaxPicturePixels)
+    return;
+  std::ostringstream Text;
+  Text << "The pictures of video file \"" << Name << "\" are " << Width << " x " << Height
+       << " pixels; pictures up to " << MaxPictureSide << " pixels wide and high, "
+       << MaxPicturePixels << " pixels in all, can be played";
+  Release();
+  throw std::runtime_error(Text.str());
+}
+
+void TAviReader::CheckFrameRate() {
+  if (Rate >= MinFrameRate && Rate <= MaxFrameRate)
+    return;
+  std::ostringstream Text;
+  Text << "Video file \"" << Name << "\" declares " << Rate << " frames per second; files of "
+       << MinFrameRate << " to " << MaxFrameRate << " frames per second can be played";
+  Release();
+  throw std::runtime_error(Text.str());
+}
+
+int64_t TAviReader::TimelineIndex(int64_t Timestamp) const {
+  return av_rescale_q_rnd(Timestamp - State->FirstTimestamp, State->TimeBase, State->FrameDuration,
+                          static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
 }
 
 void TAviReader::OpenDecoder() {
@@ -95,15 +137,27 @@ void TAviReader::OpenDecoder() {
 
 int64_t TAviReader::CountPackets() {
   // The header's frame count is only written when a recording is finished,
-  // so the frames are counted from the packets, which also works for files
-  // cut short.
+  // so the timeline is measured from the packets, which also works for files
+  // cut short. Empty packets (dropped-frame chunks) lengthen it too.
   int64_t Packets = 0;
+  int64_t Last = -1;
   while (av_read_frame(State->Format, State->Packet) >= 0) {
-    if (IsWholeFrame(State->Packet, State->StreamIndex))
-      ++Packets;
+    const AVPacket *P = State->Packet;
+    if (P->stream_index == State->StreamIndex && !(P->flags & AV_PKT_FLAG_CORRUPT)) {
+      const int64_t Timestamp = TimestampOf(P);
+      if (Timestamp != AV_NOPTS_VALUE && State->FirstTimestamp == AV_NOPTS_VALUE)
+        State->FirstTimestamp = Timestamp;
+      if (IsWholeFrame(P, State->StreamIndex) || P->size == 0)
+        ++Packets;
+      if (Timestamp != AV_NOPTS_VALUE && State->FirstTimestamp != AV_NOPTS_VALUE)
+        Last = std::max(Last, TimelineIndex(Timestamp));
+    }
     av_packet_unref(State->Packet);
   }
-  return Packets;
+  if (State->FirstTimestamp == AV_NOPTS_VALUE)
+    State->FirstTimestamp = 0;
+  // Without timestamps each packet is one frame.
+  return std::max(Packets, Last + 1);
 }
 
 void TAviReader::Open(const std::string &FileName) {
@@ -121,8 +175,15 @@ void TAviReader::Open(const std::string &FileName) {
   FrameHeight = Stream->codecpar->height;
   if (FrameWidth <= 0 || FrameHeight <= 0)
     Fail("No picture size in video file", 0);
+  CheckPictureSize(FrameWidth, FrameHeight);
   AVRational R = Stream->avg_frame_rate.num > 0 ? Stream->avg_frame_rate : Stream->r_frame_rate;
-  Rate = R.num > 0 && R.den > 0 ? av_q2d(R) : 0;
+  // A file without a rate plays at the nominal 10 frames per second.
+  if (R.num <= 0 || R.den <= 0)
+    R = AVRational{10, 1};
+  Rate = av_q2d(R);
+  CheckFrameRate();
+  State->TimeBase = Stream->time_base;
+  State->FrameDuration = av_inv_q(R);
   OpenDecoder();
   Count = CountPackets();
   Rewind();
@@ -143,21 +204,26 @@ bool TAviReader::Receive(cv::Mat &Frame) {
   int Result = avcodec_receive_frame(State->Codec, State->Picture);
   if (Result < 0)
     return false;
-  const int W = State->Picture->width, H = State->Picture->height;
-  State->Scaler =
-      sws_getCachedContext(State->Scaler, W, H, static_cast<AVPixelFormat>(State->Picture->format),
-                           W, H, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!State->Scaler) {
+  const AVFrame *Picture = State->Picture;
+  if (Picture->width > MaxPictureSide || Picture->height > MaxPictureSide ||
+      static_cast<long long>(Picture->width) * Picture->height > MaxPicturePixels) {
+    // A stream whose pictures grow beyond what can be played mid-way ends
+    // there, as a damaged tail does.
+    av_frame_unref(State->Picture);
+    State->DecoderDrained = State->InputEnded = true;
+    return false;
+  }
+  try {
+    State->Converter.Convert(Picture, Frame);
+  } catch (const std::runtime_error &) {
     av_frame_unref(State->Picture);
     Fail("Cannot convert a frame of video file", 0);
   }
-  Frame.create(H, W, CV_8UC3);
-  uint8_t *Target[1] = {Frame.data};
-  const int TargetStride[1] = {static_cast<int>(Frame.step[0])};
-  sws_scale(State->Scaler, State->Picture->data, State->Picture->linesize, 0, H, Target,
-            TargetStride);
+  const int64_t Timestamp = Picture->best_effort_timestamp;
   av_frame_unref(State->Picture);
-  ++Current;
+  int64_t Index = Timestamp == AV_NOPTS_VALUE ? Current + 1 : TimelineIndex(Timestamp);
+  // Timestamps that go back or repeat are taken as the next frame.
+  Current = std::clamp(Index, Current + 1, std::max(Count - 1, Current + 1));
   return true;
 }
 

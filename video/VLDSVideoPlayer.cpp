@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <cmath>
+#include <opencv2/core.hpp>
 
 TVLDSVideoPlayer::TVLDSVideoPlayer() : OutputPin(this), Context(std::make_unique<QObject>()) {
   Thread = std::thread([this] { Run(); });
@@ -55,6 +56,44 @@ int64_t TVLDSVideoPlayer::GetCurrentFrame() const {
   return Current;
 }
 
+double TVLDSVideoPlayer::GetFrameRate() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return Rate;
+}
+
+int TVLDSVideoPlayer::GetVideoWidth() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return Reader ? Reader->Width() : 0;
+}
+
+int TVLDSVideoPlayer::GetVideoHeight() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return Reader ? Reader->Height() : 0;
+}
+
+TSLSynchronizeType TVLDSVideoPlayer::GetSynchronizeType() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return Synchronize;
+}
+
+void TVLDSVideoPlayer::SetSynchronizeType(TSLSynchronizeType Value) {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  Synchronize = Value;
+}
+
+bool TVLDSVideoPlayer::GetPaced() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return Paced;
+}
+
+void TVLDSVideoPlayer::SetPaced(bool Value) {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  Paced = Value;
+  AnchorFrame = Current + 1;
+  AnchorTime = TClock::now();
+  Changed.notify_all();
+}
+
 void TVLDSVideoPlayer::Open() {
   Close();
   const std::string Name = GetFileName();
@@ -63,10 +102,19 @@ void TVLDSVideoPlayer::Open() {
   std::lock_guard<std::mutex> Guard(Mutex);
   Reader = std::move(Opened);
   FramesCount = Reader->FramesCount();
-  Rate = Reader->FrameRate() > 0 ? Reader->FrameRate() : 10.0;
+  Rate = Reader->FrameRate();
   Current = -1;
   LastTick = -1;
   RewindPending = false;
+  ForgetPictures();
+}
+
+void TVLDSVideoPlayer::ForgetPictures() {
+  Shown = TVLImageBuffer();
+  Ahead = TVLImageBuffer();
+  AheadNumber = -1;
+  InputDone = false;
+  Handed.clear();
 }
 
 void TVLDSVideoPlayer::Close() {
@@ -81,8 +129,12 @@ void TVLDSVideoPlayer::Close() {
   Changed.wait(Guard, [this] { return !Busy; });
   Reader.reset();
   FramesCount = 0;
+  Rate = 10;
   Current = -1;
   LastTick = -1;
+  ForgetPictures();
+  for (TVLImageBuffer &Slot : Pool)
+    Slot = TVLImageBuffer();
 }
 
 void TVLDSVideoPlayer::Start() {
@@ -93,6 +145,7 @@ void TVLDSVideoPlayer::Start() {
   PendingSteps = 0;
   RewindPending = true;
   ++Generation;
+  Handed.clear();
   AnchorFrame = 0;
   AnchorTime = TClock::now();
   Changed.notify_all();
@@ -106,6 +159,7 @@ void TVLDSVideoPlayer::Stop() {
   PendingSteps = 0;
   RewindPending = true;
   StopEventPending = true;
+  Handed.clear();
   Changed.notify_all();
 }
 
@@ -152,33 +206,119 @@ void TVLDSVideoPlayer::EndOfFile() {
   PostStop();
 }
 
+int64_t TVLDSVideoPlayer::LastTickOf(int64_t Number) const {
+  // Frame Number shows from Number / Rate until (Number + 1) / Rate; the
+  // marks within that time are reported with it, so the last frame carries
+  // the marks up to the end of the timeline.
+  const double Until = static_cast<double>(Number + 1) * 1000.0 / Rate / ProgressIntervalMs;
+  return static_cast<int64_t>(std::ceil(Until - 1e-9)) - 1;
+}
+
+void TVLDSVideoPlayer::ReportProgress(int64_t Number, int64_t FirstTick, int64_t LastTick) {
+  const int64_t End = GetFramesCount() - 1;
+  for (int64_t Tick = FirstTick; Tick <= LastTick; ++Tick) {
+    ProgressTime.store(Tick * ProgressIntervalMs);
+    if (OnProgress)
+      OnProgress(this, 0, End, Number);
+  }
+}
+
+void TVLDSVideoPlayer::PostProgress(int64_t Number, int64_t FirstTick, int64_t LastTick) {
+  QMetaObject::invokeMethod(
+      Context.get(),
+      [this, Number, FirstTick, LastTick] { ReportProgress(Number, FirstTick, LastTick); },
+      Qt::QueuedConnection);
+}
+
+void TVLDSVideoPlayer::DeliverHanded() {
+  THandedFrame Item;
+  {
+    std::lock_guard<std::mutex> Guard(Mutex);
+    if (Handed.empty())
+      return; // dropped by Stop, Start or Close
+    Item = std::move(Handed.front());
+    Handed.pop_front();
+    Changed.notify_all();
+    if (Item.Run != Generation)
+      return;
+  }
+  OutputPin.SubmitBuffer(Item.Frame);
+  ReportProgress(Item.Number, Item.FirstTick, Item.LastTick);
+}
+
+bool TVLDSVideoPlayer::DecodeInto(TAviReader &File, TVLImageBuffer &Slot) {
+  const int W = File.Width(), H = File.Height();
+  if (Slot.GetWidth() != W || Slot.GetHeight() != H || Slot.GetFormat() != vfRGB24)
+    Slot = TVLImageBuffer(W, H, vfRGB24);
+  // Decoded straight into the recycled buffer; it is private to the slot
+  // again by the time the slot comes round, so no new memory is touched.
+  std::uint8_t *Pixels = Slot.Write();
+  cv::Mat View(H, W, CV_8UC3, Pixels, static_cast<std::size_t>(Slot.GetStep()));
+  if (!File.Read(View))
+    return false;
+  if (View.data != Pixels) // a picture of another size than the file declares
+    Slot = TVLImageBuffer::FromMat(View, vfRGB24);
+  return true;
+}
+
+bool TVLDSVideoPlayer::NextPicture(TAviReader &File, int64_t Number, TVLImageBuffer &Picture) {
+  if (Ahead.IsEmpty() && !InputDone) {
+    TVLImageBuffer &Slot = Pool[PoolNext];
+    PoolNext = (PoolNext + 1) % Pool.size();
+    bool Got = false;
+    try {
+      Got = DecodeInto(File, Slot);
+    } catch (const std::exception &) {
+      Got = false; // a file that cannot be read on ends here, like its end
+    }
+    if (Got) {
+      Ahead = Slot;
+      AheadNumber = File.CurrentFrame();
+    } else {
+      InputDone = true;
+    }
+  }
+  if (!Ahead.IsEmpty() && (AheadNumber <= Number || Shown.IsEmpty())) {
+    Shown = std::move(Ahead);
+    Ahead = TVLImageBuffer();
+  } else if (Ahead.IsEmpty() && (Number >= FramesCount || Shown.IsEmpty())) {
+    return false;
+  }
+  // Otherwise a frame without a picture of its own: the last one shows on.
+  Picture = Shown;
+  return true;
+}
+
 bool TVLDSVideoPlayer::PlayOne(std::unique_lock<std::mutex> &Guard) {
   const bool Rewind = RewindPending;
   RewindPending = false;
   if (Rewind) {
     Current = -1;
     LastTick = -1;
+    ForgetPictures();
   }
   Busy = true;
   const int64_t Run = Generation;
+  const int64_t Number = Current + 1;
   TAviReader &File = *Reader;
   Guard.unlock();
   // Decoding and sending run unlocked, so the buttons never wait for a frame;
   // Close waits for Busy to drop before it lets go of the reader.
-  cv::Mat Picture;
-  bool Got = false;
-  try {
-    if (Rewind)
+  bool Got = true;
+  if (Rewind) {
+    try {
       File.Rewind();
-    Got = File.Read(Picture);
-  } catch (const std::exception &) {
-    Got = false; // a file that cannot be read on ends here, like its end
+    } catch (const std::exception &) {
+      Got = false;
+    }
   }
-  int64_t Number = -1;
-  if (Got) {
-    Number = File.CurrentFrame();
-    OutputPin.SubmitBuffer(TVLImageBuffer::FromMat(Picture, vfRGB24));
-  }
+  TVLImageBuffer Picture;
+  Got = Got && NextPicture(File, Number, Picture);
+  Guard.lock();
+  const bool InMainThread = Synchronize != stNone;
+  Guard.unlock();
+  if (Got && !InMainThread)
+    OutputPin.SubmitBuffer(Picture);
   Guard.lock();
   Busy = false;
   Changed.notify_all();
@@ -187,20 +327,25 @@ bool TVLDSVideoPlayer::PlayOne(std::unique_lock<std::mutex> &Guard) {
   if (Run != Generation)
     return true; // Start began the file again meanwhile: this frame is history
   Current = Number;
-  // The 200 ms mark of the file's timeline this frame falls in.
-  const int64_t Tick = static_cast<int64_t>(
-      std::floor(static_cast<double>(Number) * 1000.0 / Rate / ProgressIntervalMs + 1e-9));
-  if (Tick > LastTick) {
-    LastTick = Tick;
-    const int64_t End = FramesCount - 1;
-    QMetaObject::invokeMethod(
-        Context.get(),
-        [this, Number, End] {
-          if (OnProgress)
-            OnProgress(this, 0, End, Number);
-        },
-        Qt::QueuedConnection);
+  const int64_t FirstTick = LastTick + 1;
+  const int64_t Last = LastTickOf(Number);
+  LastTick = std::max(LastTick, Last);
+  if (!InMainThread) {
+    if (Last >= FirstTick)
+      PostProgress(Number, FirstTick, Last);
+    return true;
   }
+  // The main thread takes the frame, then its marks. Room is waited for
+  // here, not while Busy, so that Close and Stop never wait on it.
+  Changed.wait(Guard, [&] {
+    return Handed.size() < MaxWaitingFrames || Quit || Run != Generation || !Reader ||
+           (Mode == TMode::Stopped && PendingSteps == 0);
+  });
+  if (Quit || Run != Generation || !Reader || (Mode == TMode::Stopped && PendingSteps == 0))
+    return true;
+  Handed.push_back(THandedFrame{std::move(Picture), Number, FirstTick, Last, Run});
+  QMetaObject::invokeMethod(
+      Context.get(), [this] { DeliverHanded(); }, Qt::QueuedConnection);
   return true;
 }
 
@@ -223,7 +368,7 @@ void TVLDSVideoPlayer::Run() {
       const int64_t Next = RewindPending ? 0 : Current + 1;
       const auto Due = AnchorTime + std::chrono::duration_cast<TClock::duration>(
                                         std::chrono::duration<double>((Next - AnchorFrame) / Rate));
-      if (TClock::now() < Due) {
+      if (Paced && TClock::now() < Due) {
         Changed.wait_until(Guard, Due);
         continue;
       }

@@ -2,11 +2,15 @@
 
 #include "video/LPComponent.h"
 #include "video/OWPins.h"
+#include "video/SLMainThreadQueue.h"
 #include "video/VLImageBuffer.h"
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,14 +27,24 @@ using TVLProgressEvent = std::function<void(TVLDSVideoPlayer *Sender, int64_t St
 using TVLNotifyEvent = std::function<void(TVLDSVideoPlayer *Sender)>;
 
 // Plays a video file into its output pin, demuxing and decoding in its own
-// thread at the file's own pace. Frames leave as 24-bit colour.
+// thread at the pace of the file's own timestamps. Frames leave as 24-bit
+// colour, one for every frame of the file's timeline: a dropped-frame chunk
+// repeats the previous picture.
 //
 // OnProgress reaches the main thread once for every 200 ms of the file's
-// timeline (every second frame of a 10 fps file), each exactly once and in
-// order, with the number of the frame that began that 200 ms; frames passed
-// over by FrameStep count too. OnStop reaches the main thread whenever
-// playing or pausing ends: at the end of the file and when the program stops
-// or closes the player.
+// timeline (every second frame of a 10 fps file, every fifth of a 25 fps
+// file), each exactly once and in order, with the number of the frame showing
+// at that time; frames passed over by FrameStep count too. OnStop reaches the
+// main thread whenever playing or pausing ends: at the end of the file and
+// when the program stops or closes the player.
+//
+// Where frames are delivered follows SynchronizeType: stNone (the default)
+// in the player's thread; stQueue (and stSingleBuffer, which never drops a
+// played frame) in the main thread, every frame in order and each before the
+// progress events of its time, so what the frames feed has seen a frame
+// before its time is reported. A main thread that falls behind then makes
+// playback wait (a few frames wait at most), so one file always gives the
+// same sequence.
 //
 // Start plays from the first frame (again, when it was playing); Pause holds
 // the picture and Resume goes on from there; FrameStep(n) moves n frames on
@@ -39,6 +53,9 @@ using TVLNotifyEvent = std::function<void(TVLDSVideoPlayer *Sender)>;
 class TVLDSVideoPlayer : public TLPComponent {
 public:
   static constexpr int ProgressIntervalMs = 200;
+  // Frames handed to the main thread that may wait there before the player
+  // waits for it.
+  static constexpr std::size_t MaxWaitingFrames = 4;
 
   TVLDSVideoPlayer();
   ~TVLDSVideoPlayer() override;
@@ -57,6 +74,22 @@ public:
   bool IsPaused() const;
   // The number of the last frame sent out; -1 before the first.
   int64_t GetCurrentFrame() const;
+  // Frames per second of the open file's timeline (10 when none is open).
+  double GetFrameRate() const;
+  // Picture size of the open file; 0 when none is open.
+  int GetVideoWidth() const;
+  int GetVideoHeight() const;
+  // Inside OnProgress: the time on the file's timeline, in milliseconds, of
+  // the 200 ms mark being reported.
+  int64_t GetProgressTime() const { return ProgressTime.load(); }
+
+  TSLSynchronizeType GetSynchronizeType() const;
+  void SetSynchronizeType(TSLSynchronizeType Value);
+  // Paced (the default): frames are due at their time on the file's
+  // timeline. Unpaced: each frame as soon as the one before has been taken,
+  // for work that needs the frames and not the wait.
+  bool GetPaced() const;
+  void SetPaced(bool Value);
 
   void Start();
   void Stop();
@@ -72,9 +105,30 @@ private:
   enum class TMode { Stopped, Playing, Paused };
   using TClock = std::chrono::steady_clock;
 
+  // A frame on its way to the main thread, with the progress marks of its time.
+  struct THandedFrame {
+    TVLImageBuffer Frame;
+    int64_t Number = 0;
+    int64_t FirstTick = 0; // marks FirstTick .. LastTick (none when LastTick < FirstTick)
+    int64_t LastTick = -1;
+    int64_t Run = 0;
+  };
+
+  static constexpr std::size_t PoolSize = MaxWaitingFrames + 4;
+
   void Run();
-  // Decodes and sends out the next frame; false at the end of the file.
+  // Sends out the next frame of the timeline; false at the end of the file.
   bool PlayOne(std::unique_lock<std::mutex> &Guard);
+  // The picture for timeline frame Number (player thread, unlocked); false
+  // when the timeline has ended.
+  bool NextPicture(TAviReader &File, int64_t Number, TVLImageBuffer &Picture);
+  bool DecodeInto(TAviReader &File, TVLImageBuffer &Slot);
+  void ForgetPictures();
+  // The last progress mark within the time frame Number shows.
+  int64_t LastTickOf(int64_t Number) const;
+  void PostProgress(int64_t Number, int64_t FirstTick, int64_t LastTick);
+  void ReportProgress(int64_t Number, int64_t FirstTick, int64_t LastTick);
+  void DeliverHanded();
   void EndOfFile();
   void PostStop();
 
@@ -97,5 +151,20 @@ private:
   int64_t LastTick = -1;   // the last 200 ms mark reported
   int64_t AnchorFrame = 0; // pacing: frame AnchorFrame is due at AnchorTime
   TClock::time_point AnchorTime;
+  TSLSynchronizeType Synchronize = stNone;
+  bool Paced = true;
+  std::deque<THandedFrame> Handed; // waiting for the main thread
+  std::atomic<int64_t> ProgressTime{0};
+
+  // The player thread's own (touched elsewhere only while it is not Busy):
+  // recycled picture buffers, the picture shown last, and a decoded picture
+  // whose time has not come yet.
+  std::array<TVLImageBuffer, PoolSize> Pool;
+  std::size_t PoolNext = 0;
+  TVLImageBuffer Shown;
+  TVLImageBuffer Ahead;
+  int64_t AheadNumber = -1;
+  bool InputDone = false;
+
   std::thread Thread;
 };

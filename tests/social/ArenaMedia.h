@@ -12,13 +12,19 @@
 #include <stdexcept>
 #include <string>
 
-// The synthetic arena (320 x 240 at 10 frames per second) as the window's
-// media: a video file to analyse and a camera to record.
+// The synthetic arena at 10 frames per second as the window's media: a video
+// file to analyse (at the demo tool's size, which the default view shows
+// undistorted) and a camera (320 x 240) to record.
+
+// The scene of the arena videos.
+inline TArenaScene ArenaVideoScene() {
+  return TArenaScene(TArenaScene::VideoWidth, TArenaScene::VideoHeight);
+}
 
 // Writes `frames` frames of the arena and returns the file's name.
 inline std::string WriteArenaVideo(const QTemporaryDir &dir, int frames) {
   const std::string name = TempPath(dir, "arena.avi");
-  TArenaScene scene;
+  const TArenaScene scene = ArenaVideoScene();
   TAviWriter writer;
   writer.Open(name, scene.Width(), scene.Height());
   for (int n = 0; n < frames; ++n)

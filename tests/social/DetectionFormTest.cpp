@@ -30,11 +30,15 @@ protected:
   }
 
   // Sends two frames of the view's size to the detector: an empty one and
-  // one with a bright square at (x, y) of the given side.
+  // one with a bright square at (x, y) of the given side. The methods behind
+  // the detector work its frames at once; here they are unlinked meanwhile,
+  // so that only the handlers the tests call by hand run.
   void MoveSquareIntoView(int x, int y, int side) {
     cv::Mat still(180, 360, CV_8UC1, cv::Scalar(0));
     cv::Mat moved = still.clone();
     cv::rectangle(moved, cv::Rect(x, y, side, side), cv::Scalar(255), cv::FILLED);
+    Form.VLMotionDetect->OutputPin().Disconnect();
+    Form.VLMotionDetect->MotionImageOutputPin().Disconnect();
     Form.VLMotionDetect->ProcessImage(TVLImageBuffer::FromMat(still, vfGrayScale));
     Form.VLMotionDetect->ProcessImage(TVLImageBuffer::FromMat(moved, vfGrayScale));
   }

@@ -35,7 +35,7 @@ namespace {
 // The animal's true centre in frame n, in pixels of the 360 x 180 view the
 // arena video is scaled to.
 T2DPoint TrueCentreInView(int frame) {
-  const TArenaScene scene;
+  const TArenaScene scene = ArenaVideoScene();
   const TArenaPoint p = scene.AnimalCentre(frame);
   return T2DPoint{p.X * 360.0 / scene.Width(), p.Y * 180.0 / scene.Height()};
 }
