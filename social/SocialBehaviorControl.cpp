@@ -4,6 +4,7 @@
 #include "social/PlayedAspect.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
+#include "ui/FlowLayout.h"
 #include "ui/Image.h"
 #include "ui/Timer.h"
 #include "ui/UpDown.h"
@@ -65,7 +66,9 @@ void TSocialBehaviorForm::CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *M
                      static_cast<QWidget *>(RSecUpDown), static_cast<QWidget *>(TimerResetButton)})
     ToolBar->insertWidget(at++, w);
 
-  auto *player = new QHBoxLayout;
+  // Beside each other where the view is wide enough for their captions.
+  auto *player = new TFlowLayout;
+  player->setSpacing(6);
   PlayBitBtn = BitBtn(ResizedDisplayPanel, "Play", "media-playback-start");
   FastForwardBitBtn = BitBtn(ResizedDisplayPanel, "Fast Forward", "media-seek-forward");
   PauseBitBtn = BitBtn(ResizedDisplayPanel, "Pause", "media-playback-pause");
@@ -73,7 +76,6 @@ void TSocialBehaviorForm::CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *M
   BitBtn3 = BitBtn(ResizedDisplayPanel, "Continue", "media-skip-forward");
   for (QPushButton *b : {PlayBitBtn, FastForwardBitBtn, PauseBitBtn, StopBitBtn, BitBtn3})
     player->addWidget(b);
-  player->addStretch();
   Middle->addLayout(player);
 
   OpenDialog.Filter = "AVI files|*.avi";

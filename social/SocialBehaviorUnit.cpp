@@ -15,7 +15,11 @@
 #include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
+#include "ui/Captions.h"
+#include "ui/FlowLayout.h"
+#include "ui/GridCaptions.h"
 #include "ui/Image.h"
+#include "ui/ScrollClient.h"
 #include "ui/VLDSImageDisplay.h"
 #include "video/VLCrop.h"
 #include "video/VLResize.h"
@@ -47,9 +51,11 @@ QFrame *Panel(QWidget *parent) {
 TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   setWindowTitle("Social Behavior");
 
-  auto *formLayout = new QVBoxLayout(this);
+  // On a small screen the window scrolls; the views keep their sizes.
+  QWidget *client = ScrollingClient(this);
+  auto *formLayout = new QVBoxLayout(client);
 
-  ToolBarPanel = new QWidget(this);
+  ToolBarPanel = new QWidget(client);
   auto *toolBar = new QHBoxLayout(ToolBarPanel);
   toolBar->setContentsMargins(0, 0, 0, 0);
   CopyBitBtn = new QPushButton(ToolBarPanel);
@@ -64,7 +70,7 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   auto *columns = new QHBoxLayout;
   formLayout->addLayout(columns, 1);
 
-  LeftPanel = new QWidget(this);
+  LeftPanel = new QWidget(client);
   auto *left = new QVBoxLayout(LeftPanel);
   left->setContentsMargins(0, 0, 0, 0);
   OriginalVideoPanel = Panel(LeftPanel);
@@ -72,17 +78,19 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   original->setContentsMargins(1, 1, 1, 1);
   OriginalVLDSImageDisplay = new TVLDSImageDisplay(OriginalVideoPanel);
   OriginalVLDSImageDisplay->setFixedSize(320, 241);
-  OriginalVLDSImageDisplay->SetAspectRatio(4, 3);
   original->addWidget(OriginalVLDSImageDisplay);
   left->addWidget(OriginalVideoPanel);
   CreateSetupPages(left);
   columns->addWidget(LeftPanel);
 
-  ResizedDisplayPanel = Panel(this);
+  ResizedDisplayPanel = Panel(client);
   auto *middle = new QVBoxLayout(ResizedDisplayPanel);
   middle->setContentsMargins(1, 1, 1, 1);
   MethodGroupBox = new QGroupBox("    Animal Tracing Method :", ResizedDisplayPanel);
-  auto *methods = new QHBoxLayout(MethodGroupBox);
+  // The panel is as wide as the view; the methods take more rows where
+  // their captions do not fit beside each other.
+  auto *methods = new TFlowLayout(MethodGroupBox);
+  methods->setSpacing(6);
   ActiveGridsRadioButton = new QRadioButton("Active Grids", MethodGroupBox);
   MovingContourRadioButton = new QRadioButton("Moving Contour", MethodGroupBox);
   TargetTrackingRadioButton = new QRadioButton("Target Tracking", MethodGroupBox);
@@ -99,7 +107,6 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   middle->addWidget(ResizedVideoPanel);
   ResizedVLDSImageDisplay = new TVLDSImageDisplay(ResizedVideoPanel);
   ResizedVLDSImageDisplay->move(0, 0);
-  ResizedVLDSImageDisplay->SetAspectRatio(4, 3);
   SubjectPanel = new QFrame(ResizedVideoPanel);
   SubjectPanel->setFixedSize(4, 4);
   SubjectPanel->setStyleSheet("background-color: red;");
@@ -120,10 +127,14 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   labels->addStretch();
   middle->addLayout(labels);
   CreateRunControls(toolBar, middle);
+  // The tool bar's buttons give up the style's spare width before any
+  // caption is cut.
+  for (QPushButton *button : ToolBarPanel->findChildren<QPushButton *>())
+    LetButtonNarrowToCaption(button);
   middle->addStretch();
   columns->addWidget(ResizedDisplayPanel);
 
-  DataSummaryPanel = new QWidget(this);
+  DataSummaryPanel = new QWidget(client);
   auto *right = new QVBoxLayout(DataSummaryPanel);
   right->setContentsMargins(0, 0, 0, 0);
   DataSummaryLabel = new QLabel("    Data Summary", DataSummaryPanel);
@@ -131,7 +142,8 @@ TSocialBehaviorForm::TSocialBehaviorForm(QWidget *Owner) : TForm(Owner) {
   DataSG = new TAdvStringGrid(DataSummaryPanel, SocialGridDesignCols, SocialGridDesignRows);
   SetSocialGridDesign(DataSG->Cells());
   DataSG->SetDefaultRowHeight(21);
-  DataSG->setFont(QFont("Tahoma"));
+  DataSG->setFont(NamedFont("Tahoma"));
+  SetFixedCellsBold(DataSG);
   right->addWidget(DataSG, 1);
   columns->addWidget(DataSummaryPanel, 1);
 
@@ -178,6 +190,7 @@ void TSocialBehaviorForm::VLDSVideoPlayerProgress(TVLDSVideoPlayer *, std::int64
 
 void TSocialBehaviorForm::BuildResultGrids() {
   BuildSocialResultGrid(DataSG->Cells(), Data);
+  FitColumnsToText(DataSG);
 }
 
 void TSocialBehaviorForm::CopyBitBtnClick(QObject *) {

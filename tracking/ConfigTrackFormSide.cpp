@@ -103,8 +103,7 @@ public:
   }
   void SetCageCaption(int cage, const std::string &caption) override {
     if (Track)
-      if (Track->CageLabels[cage])
-        Track->CageLabels[cage]->setText(QString::fromStdString(caption));
+      Track->SetCageCaption(cage, caption);
   }
   void SetCageList(const std::vector<std::string> &items, int itemIndex) override {
     if (!Track || !Track->CageComboBox)

@@ -7,8 +7,11 @@
 #include "tracking/TrackLocate.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
+#include "ui/Captions.h"
 #include "ui/DialogService.h"
+#include "ui/GridCaptions.h"
 #include "ui/Image.h"
+#include "ui/ScrollClient.h"
 #include "ui/Shape.h"
 #include "ui/Timer.h"
 #include "ui/UpDown.h"
@@ -97,11 +100,14 @@ bool TTrackSaveDialog::Execute() {
 
 TTrackForm::TTrackForm(QWidget *parent) : TForm(parent) {
   setWindowTitle("Mouse Social Behavior");
+  setFont(NamedFont("MS Sans Serif"));
   resize(1280, 752);
 
-  auto *outer = new QVBoxLayout(this);
+  // On a small screen the window scrolls; the views keep their sizes.
+  QWidget *scrolled = ScrollingClient(this);
+  auto *outer = new QVBoxLayout(scrolled);
   outer->setContentsMargins(0, 0, 0, 0);
-  ClientPanel = LoweredPanel(this);
+  ClientPanel = LoweredPanel(scrolled);
   outer->addWidget(ClientPanel);
   auto *client = new QVBoxLayout(ClientPanel);
   client->setContentsMargins(1, 1, 1, 1);
@@ -301,7 +307,6 @@ void TTrackForm::BuildToolPanel() {
   row->setSpacing(0);
 
   FilePanel = LoweredPanel(ToolPanel);
-  FilePanel->setFixedWidth(472);
   auto *files = new QHBoxLayout(FilePanel);
   files->setContentsMargins(2, 0, 2, 0);
   files->setSpacing(2);
@@ -322,10 +327,13 @@ void TTrackForm::BuildToolPanel() {
                      static_cast<QWidget *>(RecButton), static_cast<QWidget *>(StartButton),
                      static_cast<QWidget *>(StopButton), static_cast<QWidget *>(DataButton)})
     files->addWidget(w);
+  for (QPushButton *b :
+       {ConfigButton, PreviewButton, RecButton, StartButton, StopButton, DataButton})
+    LetButtonNarrowToCaption(b);
+  SetDesignWidth(FilePanel, 472);
   row->addWidget(FilePanel);
 
   Panel3 = LoweredPanel(ToolPanel);
-  Panel3->setFixedWidth(257);
   auto *block = new QHBoxLayout(Panel3);
   block->setContentsMargins(2, 0, 2, 0);
   block->addWidget(new QLabel("   Block Size (hh:mm:ss)", Panel3));
@@ -334,10 +342,10 @@ void TTrackForm::BuildToolPanel() {
   BlockSecUpDown = new TUpDown(Panel3, 0, 59, 0);
   for (TUpDown *u : {BlockHourUpDown, BlockMinUpDown, BlockSecUpDown})
     block->addWidget(u);
+  SetDesignWidth(Panel3, 257);
   row->addWidget(Panel3);
 
   Panel1 = LoweredPanel(ToolPanel);
-  Panel1->setFixedWidth(344);
   auto *timer = new QHBoxLayout(Panel1);
   timer->setContentsMargins(2, 0, 2, 0);
   timer->addWidget(new QLabel("    Recording Timer (hh:mm:ss)", Panel1));
@@ -347,7 +355,9 @@ void TTrackForm::BuildToolPanel() {
   for (TUpDown *u : {RHourUpDown, RMinUpDown, RSecUpDown})
     timer->addWidget(u);
   TimerResetButton = new QPushButton("Reset", Panel1);
+  LetButtonNarrowToCaption(TimerResetButton);
   timer->addWidget(TimerResetButton);
+  SetDesignWidth(Panel1, 344);
   row->addWidget(Panel1);
   row->addStretch(1);
 }
@@ -371,8 +381,10 @@ void TTrackForm::BuildTrackingTab() {
     CagePanels[c] = LoweredPanel(TrackingPanel);
     CageLabels[c] = new QLabel(QString("CLabel%1").arg(c), CagePanels[c]);
     StateLabels[c] = new QLabel(StateLabelText(RunControl::rsIdle), CagePanels[c]);
+    SizeForCaptions(StateLabels[c],
+                    {StateLabelText(RunControl::rsPreview), StateLabelText(RunControl::rsRecording),
+                     StateLabelText(RunControl::rsFile)});
     CageDisplays[c] = new TVLDSImageDisplay(CagePanels[c]);
-    CageDisplays[c]->SetAspectRatio(4, 3);
   }
   Panel7 = new QLabel("Data List", RecordVideoPanel);
   Panel7->setFixedHeight(29);
@@ -403,7 +415,6 @@ void TTrackForm::BuildTrackingTab() {
   ResizedVideoPanel->setFixedHeight(200);
   FillColour(ResizedVideoPanel, Qt::white);
   ResizedVLDSImageDisplay = new TVLDSImageDisplay(ResizedVideoPanel);
-  ResizedVLDSImageDisplay->SetAspectRatio(4, 3);
   SubjectPanel = new QFrame(ResizedVideoPanel);
   SubjectPanel->setGeometry(0, 0, 4, 4);
   FillColour(SubjectPanel, Qt::red);
@@ -635,6 +646,8 @@ void TTrackForm::BuildResultGrids() {
                       Config->SubjectCell(3, p + 1), Config->SubjectCell(4, p + 1)});
   GridLayout = TrackGrids::MakeResultLayout(Cages[0], cages);
   TrackGrids::BuildResultGrids(DataSG->Cells(), SumSG->Cells(), *GridLayout, labels);
+  FitColumnsToText(DataSG);
+  FitColumnsToText(SumSG);
 }
 
 void TTrackForm::WriteCageTotals(int cage) {
@@ -698,8 +711,10 @@ void TTrackForm::LayoutCagePanels() {
   CagesShown = s.CagesShown;
   TrackingPanel->setFixedSize(s.TrackingPanelWidth, s.TrackingPanelHeight);
   RecordVideoPanel->setMinimumWidth(s.RecordVideoPanelWidth);
-  ChartPanel->setFixedSize(ChartWidth, s.ChartPanelHeight);
-  ResizedVideoPanel->setFixedHeight(s.ResizedVideoPanelHeight);
+  // The panels hold the enlarged view and the drawing whole, also where the
+  // view is taller than the panel's design height.
+  ChartPanel->setFixedSize(ChartWidth, std::max(s.ChartPanelHeight, s.ResizedDisplayHeight));
+  ResizedVideoPanel->setFixedHeight(std::max(s.ResizedVideoPanelHeight, s.ResizedDisplayHeight));
   ResizedVLDSImageDisplay->setGeometry(0, 0, s.ResizedDisplayWidth, s.ResizedDisplayHeight);
   for (int i = 0; i < CageSlots; ++i) {
     if (i >= CagesShown) {
@@ -715,9 +730,17 @@ void TTrackForm::LayoutCagePanels() {
     CageDisplays[i]->setGeometry(0, r.Height - s.VideoHeight, s.VideoWidth, s.VideoHeight);
     CageLabels[i]->move(10, 6);
     StateLabels[i]->move(200, 6);
-    CageLabels[i]->setText(QString("Cage %1").arg(i + 1));
-    CageLabels[i]->adjustSize();
+    SetCageCaption(i, "Cage " + std::to_string(i + 1));
   }
+}
+
+void TTrackForm::SetCageCaption(int cage, const std::string &caption) {
+  if (cage < 0 || cage >= CageSlots)
+    return;
+  SetCaption(CageLabels[cage], QString::fromStdString(caption));
+  // The state keeps its place unless a long caption reaches it.
+  const QRect shown = CageLabels[cage]->geometry();
+  StateLabels[cage]->move(std::max(200, shown.right() + 9), StateLabels[cage]->y());
 }
 
 void TTrackForm::InitCage(int cage) {
@@ -725,8 +748,10 @@ void TTrackForm::InitCage(int cage) {
     return;
   CurrentCage = cage;
   setWindowTitle(QString("Kavolta: Cage %1").arg(cage + 1));
-  // The drawing fills its panel.
-  TrackingImage->setGeometry(ChartPanel->contentsRect());
+  // The drawing takes the enlarged view's pixel frame, in which the cage's
+  // positions, zones and objects are placed and its markers shown over the
+  // view; so both grids and every marker fit the picture.
+  TrackingImage->setGeometry(QRect(QPoint(0, 0), ResizedVLDSImageDisplay->size()));
   ShowShapes();
   // Setting up a cage leaves the run state and the user's recording timer
   // alone: a cage taken into use at "Record" must not shorten or lengthen

@@ -78,6 +78,8 @@ public:
 
   // Cage panels, zones, objects and drawing.
   void LayoutCagePanels();
+  // A cage's caption; the label takes the caption's size.
+  void SetCageCaption(int cage, const std::string &caption);
   void InitCage(int cage);
   void ShowShapes();
   void SizeMotionGrid(int cols, int rows);

@@ -8,6 +8,7 @@
 #include "ui/Application.h"
 #include "ui/ColorBox.h"
 #include "ui/DialogService.h"
+#include "ui/ScrollClient.h"
 #include "ui/UpDown.h"
 #include "ui/VLDSImageDisplay.h"
 #include "video/VLCrop.h"
@@ -100,11 +101,13 @@ TVideoConfigForm::TVideoConfigForm(std::unique_ptr<TConfigTrackSide> trackSide, 
   setWindowTitle("Configuration");
   move(571, 61);
 
-  auto *outer = new QVBoxLayout(this);
+  // The window keeps its size; where its controls need more, it scrolls.
+  QWidget *client = ScrollingClient(this);
+  auto *outer = new QVBoxLayout(client);
   outer->setContentsMargins(2, 2, 2, 2);
   BuildTopBar();
   outer->addWidget(PreviewButton->parentWidget());
-  PageControl = new QTabWidget(this);
+  PageControl = new QTabWidget(client);
   outer->addWidget(PageControl, 1);
   BuildVideoTab();
   BuildZoneTab();

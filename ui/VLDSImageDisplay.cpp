@@ -15,12 +15,6 @@ TVLDSImageDisplay::~TVLDSImageDisplay() {
   BeginDestroy();
 }
 
-void TVLDSImageDisplay::SetAspectRatio(int X, int Y) {
-  AspectX = X > 0 && Y > 0 ? X : 0;
-  AspectY = X > 0 && Y > 0 ? Y : 0;
-  update();
-}
-
 TVLImageBuffer TVLDSImageDisplay::GetFrame() const {
   std::lock_guard<std::mutex> Guard(Mutex);
   return Newest;
@@ -58,24 +52,6 @@ TOWNotifyResult TVLDSImageDisplay::SinkDispatch(TOWPin &, TOWOperation &Operatio
   return 0;
 }
 
-QRect TVLDSImageDisplay::GetImageRect() const {
-  int X = AspectX, Y = AspectY;
-  if (X == 0) {
-    std::lock_guard<std::mutex> Guard(Mutex);
-    X = Newest.GetWidth();
-    Y = Newest.GetHeight();
-  }
-  const int W = width(), H = height();
-  if (X <= 0 || Y <= 0 || W <= 0 || H <= 0)
-    return rect();
-  int ImageW = W, ImageH = static_cast<int>(static_cast<long long>(W) * Y / X);
-  if (ImageH > H) {
-    ImageH = H;
-    ImageW = static_cast<int>(static_cast<long long>(H) * X / Y);
-  }
-  return QRect((W - ImageW) / 2, (H - ImageH) / 2, ImageW, ImageH);
-}
-
 QImage TVLDSImageDisplay::ToImage(const TVLImageBuffer &Frame) {
   if (Frame.IsEmpty())
     return {};
@@ -95,5 +71,5 @@ void TVLDSImageDisplay::paintEvent(QPaintEvent *) {
   if (Image.isNull())
     return;
   Painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  Painter.drawImage(GetImageRect(), Image);
+  Painter.drawImage(rect(), Image);
 }

@@ -33,7 +33,6 @@ TEST(CameraPipeline, CageChainDeliversItsSizesAndSwitchingOffFinishesTheRecordin
   Rotate.SetAngle(90);
   Crop.SetRegion(10, 20, 284, 102);
   CageResize.SetSize(120, 90);
-  Display.SetAspectRatio(4, 3);
   Display.resize(120, 90);
   Capture.OutputPin.Connect(FirstResize.InputPin);
   FirstResize.OutputPin.Connect(Rotate.InputPin);

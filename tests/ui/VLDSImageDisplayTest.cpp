@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <opencv2/imgproc.hpp>
 #include <thread>
 
 namespace {
@@ -32,36 +33,31 @@ TEST(ImageDisplay, ShowsTheNewestFrameFromAnotherThread) {
   EXPECT_NEAR(Centre.red(), 10, 3);
 }
 
-TEST(ImageDisplay, KeepsTheSetAspectRatioCentred) {
+// The windows place markers in the display's own pixels, so the picture
+// covers the widget exactly, whatever its aspect ratio: a dark spot at a
+// known place of the frame shows at the same fraction of the widget, and no
+// bar of background shows at the edges.
+TEST(ImageDisplay, StretchesThePictureOverTheWholeWidget) {
   struct TCase {
-    int AspectX, AspectY, Width, Height;
-    QRect Expected;
-  } Cases[] = {
-      {4, 3, 400, 200, QRect(67, 0, 266, 200)}, // wide widget: bars left and right
-      {4, 3, 300, 400, QRect(0, 87, 300, 225)}, // tall widget: bars above and below
-      {4, 3, 360, 270, QRect(0, 0, 360, 270)},  // exact fit
-      {0, 0, 200, 200, QRect(0, 50, 200, 100)}, // the frame's own 2:1
-  };
+    int Width, Height;
+  } Cases[] = {{360, 180}, {360, 150}, {300, 400}, {320, 240}};
   for (const TCase &C : Cases) {
-    SCOPED_TRACE(testing::Message()
-                 << C.AspectX << ":" << C.AspectY << " in " << C.Width << "x" << C.Height);
+    SCOPED_TRACE(testing::Message() << C.Width << "x" << C.Height);
     TFrameFeeder Camera;
     TVLDSImageDisplay Display;
     Camera.Output.Connect(Display.InputPin);
-    Display.SetAspectRatio(C.AspectX, C.AspectY);
     Display.resize(C.Width, C.Height);
-    Camera.Send(FlatFrame(100, 50, 255));
+    cv::Mat Picture(120, 160, CV_8UC1, cv::Scalar(230));
+    cv::rectangle(Picture, cv::Rect(120, 20, 20, 20), cv::Scalar(0), cv::FILLED);
+    Camera.Send(TVLImageBuffer::FromMat(Picture, vfGrayScale));
     PumpFor(20);
-    EXPECT_EQ(Display.GetImageRect(), C.Expected);
     const QImage Shown = Display.grab().toImage();
-    const QRect R = C.Expected;
-    EXPECT_GT(qGray(Shown.pixel(R.center())), 240);
-    if (R.left() > 1) {
-      EXPECT_LT(qGray(Shown.pixel(R.left() - 2, R.center().y())), 10);
-    }
-    if (R.top() > 1) {
-      EXPECT_LT(qGray(Shown.pixel(R.center().x(), R.top() - 2)), 10);
-    }
+    ASSERT_EQ(Shown.size(), QSize(C.Width, C.Height));
+    // The spot's centre (130, 30) of 160 x 120.
+    EXPECT_LT(qGray(Shown.pixel(C.Width * 130 / 160, C.Height * 30 / 120)), 40);
+    for (const QPoint P : {QPoint(0, 0), QPoint(C.Width - 1, C.Height - 1), QPoint(0, C.Height - 1),
+                           QPoint(C.Width / 2, 0)})
+      EXPECT_GT(qGray(Shown.pixel(P)), 200) << P.x() << "," << P.y();
   }
 }
 
@@ -69,7 +65,6 @@ TEST(ImageDisplay, ShowsBackgroundBeforeAnyFrameAndAfterClear) {
   TFrameFeeder Camera;
   TVLDSImageDisplay Display;
   Camera.Output.Connect(Display.InputPin);
-  Display.SetAspectRatio(4, 3);
   Display.resize(80, 60);
   EXPECT_TRUE(Display.GetFrame().IsEmpty());
   EXPECT_LT(qGray(Display.grab().toImage().pixel(40, 30)), 10);
