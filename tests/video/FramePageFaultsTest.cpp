@@ -59,6 +59,9 @@ void MapLargeBlocksAfresh() {
 // The camera path of the tracking window with eight cages: capture, resize,
 // rotation, gray, eight crops, each cage's display resize and its recording.
 TEST(FramePageFaults, CameraPathStaysInSingleDigitsPerFrame) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator and shadow memory have page faults of their own";
+#endif
   QTemporaryDir Dir;
   MapLargeBlocksAfresh();
   constexpr int Warm = 20, Measured = 100;
