@@ -1,5 +1,6 @@
 #include "ArenaMedia.h"
 #include "SocialArenaFixture.h"
+#include "SocialWindowFixture.h"
 
 #include "social/SocialBehaviorUnit.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -25,19 +26,8 @@
 
 namespace {
 // The window in its default set-up, as a new user finds it.
-class PlayedAnalysisTest : public ::testing::Test {
+class PlayedAnalysisTest : public SocialWindowFixture {
 protected:
-  void SetUp() override {
-    Form = new TSocialBehaviorForm;
-    Form->SetDefaultConfiguration();
-    Timer = std::make_unique<TTimer>(nullptr, 200);
-    SocialBehaviorTimer = Timer.get();
-  }
-  void TearDown() override {
-    delete Form.data();
-    SocialBehaviorTimer = nullptr;
-  }
-
   void Open(const std::string &file, bool warned = false) {
     Dialogs.AnswerOpenFile(file);
     if (warned)
@@ -56,11 +46,6 @@ protected:
   }
 
   double Cell(int col, int row) const { return std::stod(Form->DataSG->Cells().Cell(col, row)); }
-
-  TScriptedDialogs Dialogs;
-  QTemporaryDir Dir;
-  std::unique_ptr<TTimer> Timer;
-  QPointer<TSocialBehaviorForm> Form;
 };
 
 // Every core kept busy for as long as it lives.

@@ -1,5 +1,6 @@
 #include "ArenaMedia.h"
 #include "SocialArenaFixture.h"
+#include "SocialWindowFixture.h"
 
 #include "social/SocialBehaviorUnit.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -40,19 +41,8 @@ T2DPoint TrueCentreInView(int frame) {
   return T2DPoint{p.X * 360.0 / scene.Width(), p.Y * 180.0 / scene.Height()};
 }
 
-class SocialRunControlTest : public ::testing::Test {
+class SocialRunControlTest : public SocialWindowFixture {
 protected:
-  void SetUp() override {
-    Form = new TSocialBehaviorForm;
-    Form->SetDefaultConfiguration();
-    Timer = std::make_unique<TTimer>(nullptr, 200);
-    SocialBehaviorTimer = Timer.get();
-  }
-  void TearDown() override {
-    delete Form.data();
-    SocialBehaviorTimer = nullptr;
-  }
-
   // Opens `file` through the open dialog and plays it to its end.
   void Analyse(const std::string &file, int steps) {
     Dialogs.AnswerOpenFile(file);
@@ -63,11 +53,6 @@ protected:
     ASSERT_TRUE(PumpUntil([&] { return !Form->VLDSVideoPlayer->IsPlaying(); }));
     PumpFor(100);
   }
-
-  TScriptedDialogs Dialogs;
-  QTemporaryDir Dir;
-  std::unique_ptr<TTimer> Timer;
-  QPointer<TSocialBehaviorForm> Form;
 };
 } // namespace
 

@@ -64,6 +64,19 @@ public:
   TVLOWImageSinkPin Input;
 };
 
+// A player whose output the main thread logs.
+struct TPlayBench {
+  TPlayLog Log;
+  TVLDSVideoPlayer Player;
+  TLoggingSink Sink;
+  TPlayBench(TSLSynchronizeType Sync, bool Paced, std::function<void()> Work = {})
+      : Sink(Log, std::move(Work)) {
+    Player.SetSynchronizeType(Sync);
+    Player.SetPaced(Paced);
+    Player.OutputPin.Connect(Sink.Input);
+  }
+};
+
 void PlayToEnd(TVLDSVideoPlayer &Player, TPlayLog &Log, const std::string &File) {
   Player.OnProgress = [&Log](TVLDSVideoPlayer *Sender, int64_t, int64_t, int64_t Current) {
     std::lock_guard<std::mutex> Guard(Log.Mutex);
@@ -162,13 +175,10 @@ TEST_F(PlayedFile, DroppedFrameChunksRepeatThePreviousPictureOnTheFilesTimeline)
 
   for (TSLSynchronizeType Sync : {stNone, stQueue}) {
     SCOPED_TRACE(Sync == stNone ? "in the player's thread" : "in the main thread");
-    TVLDSVideoPlayer Player;
-    Player.SetSynchronizeType(Sync);
-    Player.SetPaced(false);
-    TPlayLog Log;
+    TPlayBench Bench(Sync, false);
+    TPlayLog &Log = Bench.Log;
+    TVLDSVideoPlayer &Player = Bench.Player;
     Log.KeepPictures = true;
-    TLoggingSink Sink(Log);
-    Player.OutputPin.Connect(Sink.Input);
     PlayToEnd(Player, Log, File);
     EXPECT_EQ(Player.GetFramesCount(), 60);
     ASSERT_EQ(Log.Pictures.size(), 60u);
@@ -203,13 +213,9 @@ TEST_F(PlayedFile, ProgressMarksEvery200msOfTheFilesTimeAtAnyRate) {
     SCOPED_TRACE(testing::Message() << C.Rate.num << " fps");
     const std::string File = Path("rate.avi");
     WriteTimelineAvi(File, FlatTimeline(C.Rate, C.Frames, [](int) { return false; }));
-    TVLDSVideoPlayer Player;
-    Player.SetSynchronizeType(stQueue);
-    Player.SetPaced(false);
-    TPlayLog Log;
-    TLoggingSink Sink(Log);
-    Player.OutputPin.Connect(Sink.Input);
-    PlayToEnd(Player, Log, File);
+    TPlayBench Bench(stQueue, false);
+    TPlayLog &Log = Bench.Log;
+    PlayToEnd(Bench.Player, Log, File);
     EXPECT_EQ(Log.Values.size(), static_cast<size_t>(C.Frames));
     EXPECT_EQ(Log.ProgressFrames, C.Expected);
     for (size_t K = 0; K < Log.ProgressTimes.size(); ++K)
@@ -226,16 +232,13 @@ TEST_F(PlayedFile, MainThreadGetsEveryFrameBeforeItsProgressEvenWhenSlow) {
   std::vector<std::string> First;
   for (bool Slow : {false, true}) {
     SCOPED_TRACE(Slow ? "slow main thread" : "quick main thread");
-    TVLDSVideoPlayer Player;
-    Player.SetSynchronizeType(stQueue);
-    TPlayLog Log;
     // A main thread that takes far longer per frame than the file's 40 ms.
-    TLoggingSink Sink(Log, [Slow] {
+    TPlayBench Bench(stQueue, true, [Slow] {
       if (Slow)
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
     });
-    Player.OutputPin.Connect(Sink.Input);
-    PlayToEnd(Player, Log, File);
+    TPlayLog &Log = Bench.Log;
+    PlayToEnd(Bench.Player, Log, File);
     EXPECT_TRUE(Log.AllInMainThread);
     ASSERT_EQ(Log.Values.size(), 40u);
     std::vector<std::string> Expected;
@@ -317,12 +320,9 @@ TEST_F(PlayedFile, PlayingTouchesNoNewMemoryPerFrame) {
   Spec.Frames = 150;
   Spec.Draw = [](int N) { return FlatPicture(640, 480, N % 200); };
   WriteTimelineAvi(File, Spec);
-  TVLDSVideoPlayer Player;
-  Player.SetSynchronizeType(stQueue);
-  Player.SetPaced(false);
-  TPlayLog Log;
-  TLoggingSink Sink(Log);
-  Player.OutputPin.Connect(Sink.Input);
+  TPlayBench Bench(stQueue, false);
+  TPlayLog &Log = Bench.Log;
+  TVLDSVideoPlayer &Player = Bench.Player;
   // The first run settles the buffers; the second is measured.
   PlayToEnd(Player, Log, File);
   Log.Stops = 0;
