@@ -4,7 +4,6 @@
 #include "app/MainUnit.h"
 #include "app/TimerUnit.h"
 #include "ui/Application.h"
-#include "video/VLThreading.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +31,6 @@ int RunProgram(int argc, char **argv, const std::function<void(TApplication &)> 
 }
 
 int StartUp(TApplication &app) {
-  VLSetUpThreading();
   return RunStartUpSteps([&app] {
     app.CreateForm(MainForm);
     app.CreateForm(TimerForm);

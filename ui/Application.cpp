@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "ui/DialogService.h"
+#include "video/VLThreading.h"
 
 #include <clocale>
 
@@ -11,6 +12,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
   // with printf-style formats and must keep the decimal point whatever the
   // desktop language is.
   std::setlocale(LC_NUMERIC, "C");
+  // Once per program, before any window builds its video components.
+  VLSetUpThreading();
   Application = this;
 }
 
