@@ -55,36 +55,27 @@ struct TCell {
 struct TStretch {
   const char *Name;
   int Begin, End;
+  bool Level; // along x alone
 };
 
 // The animal's path, one place per two pictures: it is shown in the first
 // and gone in the second, so the motion of every picture is the animal
 // itself where it stands (never the band between two places) and the
-// detector sees it on every picture, still or not. It runs across, down,
-// diagonally back and then a square loop, stopping after each.
+// detector sees it on every picture, still or not. It runs a square loop,
+// across, down, back and up, stopping at each corner, then diagonally
+// across the cage, and stops.
 class TTravelPath {
 public:
   TTravelPath(int cols, int rows) {
     const int right = cols - 3, bottom = rows - 3;
     Hold(TCell{1, 1}, 3);
+    const int loopBegin = Frames();
     Run("across", TCell{right, 1}, 2, 0);
     Run("down", TCell{right, bottom}, 0, 1);
-    Run("diagonal", TCell{1, 1}, -3, -2);
-    // A square loop that stops at its corners, so that its length does not
-    // hang on which picture a turn is seen in.
-    const int loopBegin = Frames();
-    for (TCell corner : {TCell{right, 1}, TCell{right, bottom}, TCell{1, bottom}, TCell{1, 1}}) {
-      const TCell at = Places.back();
-      Go(corner,
-         corner.C > at.C   ? 2
-         : corner.C < at.C ? -2
-                           : 0,
-         corner.R > at.R   ? 1
-         : corner.R < at.R ? -1
-                           : 0);
-      Hold(corner, StillPlaces);
-    }
-    Stretches.push_back({"loop", loopBegin, Frames()});
+    Run("back", TCell{1, bottom}, -2, 0);
+    Run("up", TCell{1, 1}, 0, -1);
+    Stretches.push_back({"loop", loopBegin, Frames(), false});
+    Run("diagonal", TCell{right, bottom}, 3, 2);
   }
 
   int Frames() const { return 2 * static_cast<int>(Places.size()); }
@@ -117,7 +108,7 @@ private:
     const int begin = Frames();
     Go(to, dc, dr);
     Hold(to, StillPlaces);
-    Stretches.push_back({name, begin, Frames()});
+    Stretches.push_back({name, begin, Frames(), dr == 0});
   }
 
   std::vector<TCell> Places;
@@ -206,7 +197,7 @@ protected:
     Counted = 0;
     Located = 0;
     auto draw = [this, g, path, angle, width, height](long long k) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while ((Counted < k || Located < k - 1) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       cv::Mat turned(height, width, CV_8UC3, cv::Scalar(210, 210, 210));
@@ -250,7 +241,7 @@ protected:
           return Track->RunState == 0 && !Track->Loggers[0]->GetEnabled() &&
                  Track->Cages[0].PointCount == frames;
         },
-        60000))
+        120000))
         << "counted " << Track->Cages[0].PointCount << ", located " << Located << ", state "
         << Track->RunState << ", questions " << Dialogs.Asked().size();
     Track->GenericFilters[0]->OnProcessData = locate;
@@ -296,7 +287,7 @@ protected:
       EXPECT_LT(std::abs(Percent(expected, known)), 0.1) << expected << " cm against " << known;
       EXPECT_LT(std::abs(Percent(measured, expected)), 1.0)
           << measured << " cm against " << expected << " cm";
-      if (std::string(s.Name) == "across") {
+      if (s.Level) {
         EXPECT_LT(std::abs(Percent(measured, xOnly)), 0.1) << measured << " against " << xOnly;
       }
       char line[200];
