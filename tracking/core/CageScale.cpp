@@ -80,6 +80,7 @@ void SetCageScale(TTrackData &cage, int cols, int rows, float cageWidthCm, float
   cage.PixelsPerCmX = cageWidthCm > 0 ? static_cast<float>(imageWidth) / cageWidthCm : 0.0f;
   cage.PixelsPerCmY = cageHeightCm > 0 ? static_cast<float>(imageHeight) / cageHeightCm : 0.0f;
   cage.CmPerPixelX = cage.PixelsPerCmX > 0 ? 1.0f / cage.PixelsPerCmX : 0.0f;
+  cage.CmPerPixelY = cage.PixelsPerCmY > 0 ? 1.0f / cage.PixelsPerCmY : 0.0f;
   const int d = imageWidth / cols;
   const int e = imageHeight / rows;
   for (int k = 0; k < cage.ZoneCount; ++k) {

@@ -1,6 +1,7 @@
 #include "tracking/core/TrackFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace TrackCore {
@@ -64,6 +65,12 @@ void UpdateSpeed(TTrackBlock *r) {
 
 } // namespace
 
+double StepCm(const TTrackData &cage, const T2DPoint &to, const T2DPoint &from) {
+  const double dx = (to.x - from.x) * static_cast<double>(cage.CmPerPixelX);
+  const double dy = (to.y - from.y) * static_cast<double>(cage.CmPerPixelY);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 int64_t FrameLimit(const TTrackData &cage) {
   return static_cast<int64_t>(cage.Duration) * cage.FrameRate;
 }
@@ -115,9 +122,7 @@ TFrameOutcome ProcessFrame(TTrackData &cage, int cageIndex, int64_t frame, int c
       cage.SmoothedTrack[static_cast<size_t>(n)] = T2DPoint{x, y};
       out.Draw = TFrameOutcome::DrawLineTo;
       LookUpZone(cage, x, y, zone);
-      step = cage.SmoothedTrack[static_cast<size_t>(n)].Distance(cage.PrevSmoothed.x,
-                                                                 cage.PrevSmoothed.y) *
-             static_cast<double>(cage.CmPerPixelX);
+      step = StepCm(cage, cage.SmoothedTrack[static_cast<size_t>(n)], cage.PrevSmoothed);
       moved = true;
     }
     out.X = x;

@@ -28,6 +28,13 @@ constexpr double MinStepCm = 0.2;
 // Stillness of this many milliseconds turns into immobility.
 constexpr int ImmobileAfterMs = 1000;
 
+// The length in centimetres of a step between two positions of the cage's
+// position space. Each axis takes its own scale: the tracking image need not
+// have the cage's proportions, so a pixel may stand for more centimetres
+// down than across. A step along x alone is exactly its pixel length times
+// CmPerPixelX.
+double StepCm(const TTrackData &cage, const T2DPoint &to, const T2DPoint &from);
+
 // The last frame count of the cage's recording: its length times its rate
 // (0 for a cage without a frame clock).
 int64_t FrameLimit(const TTrackData &cage);

@@ -54,6 +54,7 @@ struct TTrackData {
   int Duration = 0;    // seconds
   int64_t FrameRate = 0;
   float CmPerPixelX = 0;
+  float CmPerPixelY = 0;
   float PixelsPerCmX = 0;
   float PixelsPerCmY = 0;
   int LastFrame = 0;

@@ -93,7 +93,32 @@ TEST(CageScaleScales, ScaleInSinglePrecision) {
   EXPECT_FLOAT_EQ(cage.PixelsPerCmY, 270.0f / 48.0f);
   EXPECT_EQ(cage.CmPerPixelX, 1.0f / 5.625f);
   EXPECT_NEAR(cage.CmPerPixelX, 0.17777778, 1e-7);
+  EXPECT_EQ(cage.CmPerPixelY, 1.0f / (270.0f / 48.0f));
   EXPECT_EQ(ToPixels(6, cage.PixelsPerCmX), 33);
+}
+
+// A drawing surface of other proportions than the cage gives each axis its
+// own scale, each the inverse of its pixels per centimetre in single
+// precision; a cage of no size leaves its scales at 0.
+TEST(CageScaleScales, EachAxisHasItsOwnScale) {
+  struct Case {
+    float cageWidth, cageHeight;
+    int imageWidth, imageHeight;
+    float cmPerPixelX, cmPerPixelY;
+  } cases[] = {
+      {64, 26, 360, 150, 1.0f / (360.0f / 64.0f), 1.0f / (150.0f / 26.0f)},
+      {40, 30, 360, 150, 1.0f / 9.0f, 0.2f},
+      {64, 26, 360, 175, 1.0f / (360.0f / 64.0f), 1.0f / (175.0f / 26.0f)},
+      {0, 0, 360, 150, 0.0f, 0.0f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.cageWidth) + " x " + std::to_string(c.cageHeight) + " over " +
+                 std::to_string(c.imageHeight));
+    TTrackData cage;
+    SetCageScale(cage, 3, 1, c.cageWidth, c.cageHeight, c.imageWidth, c.imageHeight);
+    EXPECT_EQ(cage.CmPerPixelX, c.cmPerPixelX);
+    EXPECT_EQ(cage.CmPerPixelY, c.cmPerPixelY);
+  }
 }
 
 TEST(CageScaleObjects, ObjectZonesUseTheCagesOwnScale) {

@@ -161,6 +161,59 @@ TEST(TrackFrame, StepAndStillnessThresholdsAreInclusive) {
   }
 }
 
+// A step's length takes each axis in its own scale, so a centimetre counts
+// the same across and down whatever the drawing surface's proportions. Each
+// case smooths one step of (dx, dy) pixels from the position the cage sat at.
+TEST(TrackFrame, StepTakesEachAxisInItsOwnScale) {
+  struct Case {
+    const char *what;
+    float cageWidth, cageHeight; // cm, over a drawing surface of
+    int imageWidth, imageHeight; // pixels
+    double dx, dy;               // pixels
+    double cm;                   // the step's length
+    bool active;                 // at least 0.2 cm
+  } cases[] = {
+      {"square, across", 64, 48, 360, 270, 9, 0, 1.6, true},
+      {"square, down", 64, 48, 360, 270, 0, -9, 1.6, true},
+      {"square, diagonal", 64, 48, 360, 270, 3 * 5.625, 4 * 5.625, 5, true},
+      // The window's default: a 64 x 26 cm cage over 360 x 150 pixels.
+      {"default, across", 64, 26, 360, 150, 18, 0, 3.2, true},
+      {"default, down", 64, 26, 360, 150, 0, 15, 2.6, true},
+      {"default, diagonal", 64, 26, 360, 150, -3 * 5.625, 4 * 150.0 / 26, 5, true},
+      // 40 x 30 cm over the same surface: 9 pixels per cm across, 5 down.
+      {"40 x 30, across", 40, 30, 360, 150, 27, 0, 3, true},
+      {"40 x 30, down", 40, 30, 360, 150, 0, 20, 4, true},
+      {"40 x 30, diagonal", 40, 30, 360, 150, 27, -20, 5, true},
+      // One pixel down is 0.2 cm here, movement; across it is 0.11 cm.
+      {"40 x 30, one pixel down", 40, 30, 360, 150, 0, 1, 0.2, true},
+      {"40 x 30, one pixel across", 40, 30, 360, 150, 1, 0, 1.0 / 9, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TTrackData d = RecordingCage();
+    CageScale::SetCageScale(d, 3, 1, c.cageWidth, c.cageHeight, c.imageWidth, c.imageHeight);
+    auto shared = NewShared();
+    const T2DPoint at{60, 60};
+    FollowingAt(d, at);
+    d.CurrentZone = d.PrevZone = 0;
+    d.StillTime = 500;
+    d.Centroid = T2DPoint{at.x + 2 * c.dx, at.y + 2 * c.dy};
+    ProcessFrame(d, 0, 6, 4, *shared);
+    ASSERT_EQ(d.SmoothedTrack[5].x, at.x + c.dx);
+    ASSERT_EQ(d.SmoothedTrack[5].y, at.y + c.dy);
+    EXPECT_NEAR(d.Totals.Travel, c.cm, 1e-5);
+    for (const TTrackBlock *r : {&d.Blocks[0], &d.Zones[0].Blocks[0], &d.Zones[0].Totals})
+      EXPECT_EQ(r->Travel, d.Totals.Travel);
+    EXPECT_EQ(d.StillTime, c.active ? 0 : 600);
+    EXPECT_EQ(d.Totals.Active, 100.0f);
+    EXPECT_DOUBLE_EQ(d.Totals.Speed, d.Totals.Travel / 100 * 0.01 * 1000);
+    if (c.dy == 0) {
+      // Across, the length is what the x scale alone always gave.
+      EXPECT_EQ(d.Totals.Travel, std::abs(c.dx) * static_cast<double>(d.CmPerPixelX));
+    }
+  }
+}
+
 TEST(TrackFrame, ZoneOfAPointOnSharedEdgesAndOutsideEveryZone) {
   struct Case {
     double x, y;

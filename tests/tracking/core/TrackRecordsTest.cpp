@@ -59,6 +59,8 @@ TEST(TrackRecords, NewRecordHasDefaultSizesAndZeroes) {
   EXPECT_EQ(d.ZoneRows, 0);
   EXPECT_EQ(d.FrameRate, 0);
   EXPECT_EQ(d.Duration, 0);
+  EXPECT_EQ(d.CmPerPixelX, 0);
+  EXPECT_EQ(d.CmPerPixelY, 0);
   EXPECT_EQ(d.PointCount, 0);
   EXPECT_EQ(d.CurrentZone, 0);
   EXPECT_FALSE(d.Tracking);
