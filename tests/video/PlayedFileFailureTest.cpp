@@ -250,3 +250,29 @@ TEST_F(PlayedFileFailure, ARecordingCutShortBeforeItOpensPlaysToItsLastFrameWith
   EXPECT_EQ(static_cast<int64_t>(Played.Values.size()), Frames);
   EXPECT_TRUE(Played.Errors.empty()) << Played.Errors[0];
 }
+
+TEST_F(PlayedFileFailure, WholeFilesOfEverySizePlayToTheirEndWithoutAWord) {
+  const struct {
+    const char *Codec;
+    int Width, Height;
+  } Cases[] = {{"ffv1", 321, 241}, {"wmv2", 360, 180}, {"wmv2", 320, 240}, {"wmv2", 768, 576}};
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Codec << " " << C.Width << "x" << C.Height);
+    TTimelineAvi Spec;
+    Spec.Codec = C.Codec;
+    Spec.Width = C.Width;
+    Spec.Height = C.Height;
+    Spec.Frames = 12;
+    Spec.Dropped = [](int N) { return N == 5; };
+    Spec.Draw = [&C](int N) { return FlatPicture(C.Width, C.Height, 20 * N); };
+    const std::string File = Path("whole.avi");
+    WriteTimelineAvi(File, Spec);
+    Played.Values.clear();
+    Played.Errors.clear();
+    Player.SetFileName(File);
+    Player.Open();
+    PlayToStop();
+    EXPECT_EQ(Played.Values.size(), 12u) << "the dropped frame repeats the one before";
+    EXPECT_EQ(Played.Order, std::vector<std::string>{"stop"});
+  }
+}
