@@ -134,6 +134,9 @@ void TSocialBehaviorForm::StartAnalysis() {
   // analysis stay as they are.
   if (!VLDSVideoPlayer->IsOpen())
     return;
+  // Nor when the file can no longer be read: that is said, and the last
+  // results stay.
+  VLDSVideoPlayer->CheckReadable();
   RunState = 2;
   StepCount = 0;
   FirstFrame = true;
@@ -151,9 +154,17 @@ void TSocialBehaviorForm::FileOpenBitBtnClick(QObject *) {
   const auto name = Dialogs().OpenFile(OpenDialog);
   if (!name)
     return;
-  OpenDialog.FileName = *name;
+  // A file that cannot be played is refused with a message naming it, and
+  // the window (and a file open before) stays as it was.
+  const std::string previous = VLDSVideoPlayer->GetFileName();
   VLDSVideoPlayer->SetFileName(*name);
-  VLDSVideoPlayer->Open();
+  try {
+    VLDSVideoPlayer->Open();
+  } catch (...) {
+    VLDSVideoPlayer->SetFileName(previous);
+    throw;
+  }
+  OpenDialog.FileName = *name;
   // Routed only once the file has opened, so a file that cannot be read
   // leaves a running camera on the displays.
   LinkPlayerAtOpen();

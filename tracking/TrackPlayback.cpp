@@ -12,6 +12,8 @@
 #include <QTabWidget>
 
 void TTrackForm::StartPlayer() {
+  // A file gone since it was opened is said to be so, and nothing starts.
+  VLDSVideoPlayer->CheckReadable();
   VLDSVideoPlayer->Start();
 }
 
@@ -22,11 +24,19 @@ void TTrackForm::FileOpenBitBtnClick() {
   const auto chosen = Dialogs().OpenFile(options);
   if (!chosen)
     return;
+  // A file that cannot be played is refused with a message naming it, and
+  // the window (and a file open before) stays as it was.
+  const std::string previous = VLDSVideoPlayer->GetFileName();
+  VLDSVideoPlayer->SetFileName(*chosen);
+  try {
+    VLDSVideoPlayer->Open();
+  } catch (...) {
+    VLDSVideoPlayer->SetFileName(previous);
+    throw;
+  }
   OpenDialogFileName = *chosen;
   VLDSVideoPlayer->OutputPin.Connect(PlayVLResize->InputPin);
   PlayVLResize->OutputPin.Connect(PlayImage->InputPin);
-  VLDSVideoPlayer->SetFileName(OpenDialogFileName);
-  VLDSVideoPlayer->Open();
   RunState = RunControl::rsFile;
   StartButton->setEnabled(true);
 }
@@ -39,6 +49,7 @@ void TTrackForm::CloseBitBtnClick() {
 }
 
 void TTrackForm::StartButtonClick() {
+  VLDSVideoPlayer->CheckReadable(); // before "Play" is disabled
   PlayTrackingImage->Canvas()->MoveTo(PlayTrackingImage->width() / 2,
                                       PlayTrackingImage->height() / 2);
   StartButton->setEnabled(false);

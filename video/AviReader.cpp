@@ -4,8 +4,11 @@
 #include "video/FFmpegError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sstream>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -24,6 +27,10 @@ struct TAviReader::TState {
   int64_t FirstTimestamp = AV_NOPTS_VALUE;
   bool InputEnded = false;
   bool DecoderDrained = false;
+  // Packets of the video read since the last rewind, and the last place on
+  // the timeline they reached: how far the file could be read.
+  int64_t PacketsRead = 0;
+  int64_t LastIndexRead = -1;
 };
 
 namespace {
@@ -78,7 +85,40 @@ void TAviReader::Close() {
   Current = -1;
 }
 
+void TAviReader::CheckRegularFile() {
+  // Checked before FFmpeg opens it: opening a pipe waits for a writer.
+  struct stat Info {};
+  if (stat(Name.c_str(), &Info) != 0)
+    Fail("Cannot open video file", AVERROR(errno));
+  if (!S_ISREG(Info.st_mode)) {
+    const std::string Message =
+        "\"" + Name + "\" is not a file that can be played: only regular files can";
+    Release();
+    throw std::runtime_error(Message);
+  }
+}
+
+void TAviReader::CheckTimeline() {
+  std::ostringstream Text;
+  Text.setf(std::ios::fixed);
+  Text.precision(1);
+  const double Hours = static_cast<double>(Count) / Rate / 3600;
+  if (Count == 0)
+    Text << "Video file \"" << Name << "\" holds no frames";
+  else if (Hours > MaxTimelineHours)
+    Text << "Video file \"" << Name << "\" claims a length of " << Hours << " hours; files up to "
+         << MaxTimelineHours << " hours can be played";
+  else if (Count > MaxTimelineFrames)
+    Text << "Video file \"" << Name << "\" claims " << Count << " frames; files up to "
+         << MaxTimelineFrames << " frames can be played";
+  else
+    return;
+  Release();
+  throw std::runtime_error(Text.str());
+}
+
 void TAviReader::OpenDemuxer() {
+  CheckRegularFile();
   int Result = avformat_open_input(&State->Format, Name.c_str(), nullptr, nullptr);
   if (Result < 0)
     Fail("Cannot open video file", Result);
@@ -190,7 +230,21 @@ void TAviReader::Open(const std::string &FileName) {
   State->FrameDuration = av_inv_q(R);
   OpenDecoder();
   Count = CountPackets();
+  CheckTimeline();
+  // Packets are not yet pictures: a file whose packets are all empty or
+  // undecodable has nothing to show.
   Rewind();
+  cv::Mat First;
+  if (!Read(First)) {
+    Count = 0;
+    CheckTimeline();
+  }
+  Rewind();
+}
+
+bool TAviReader::EndedEarly() const {
+  return State && State->InputEnded &&
+         std::max(State->PacketsRead, State->LastIndexRead + 1) < Count;
 }
 
 void TAviReader::Rewind() {
@@ -201,6 +255,8 @@ void TAviReader::Rewind() {
   avformat_close_input(&State->Format);
   OpenDemuxer();
   OpenDecoder();
+  State->PacketsRead = 0;
+  State->LastIndexRead = -1;
   Current = -1;
 }
 
@@ -249,8 +305,17 @@ bool TAviReader::Read(cv::Mat &Frame) {
       State->InputEnded = true;
       continue;
     }
-    if (IsWholeFrame(State->Packet, State->StreamIndex))
-      avcodec_send_packet(State->Codec, State->Packet); // a damaged packet is skipped
+    const AVPacket *P = State->Packet;
+    if (P->stream_index == State->StreamIndex && !(P->flags & AV_PKT_FLAG_CORRUPT)) {
+      // Counted as the timeline was at Open, so that a file read to its end
+      // has reached it.
+      ++State->PacketsRead;
+      const int64_t Timestamp = TimestampOf(P);
+      if (Timestamp != AV_NOPTS_VALUE)
+        State->LastIndexRead = std::max(State->LastIndexRead, TimelineIndex(Timestamp));
+    }
+    if (IsWholeFrame(P, State->StreamIndex))
+      avcodec_send_packet(State->Codec, P); // a damaged packet is skipped
     av_packet_unref(State->Packet);
   }
 }

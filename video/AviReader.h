@@ -14,8 +14,10 @@
 // dropped-frame chunk (a frame the recorder had no picture for) takes a
 // number of its own without a picture, so the next picture's number jumps.
 //
+// Only regular files are opened (a pipe or a device could block for ever).
 // Every failure to open throws std::runtime_error whose message names the
-// file; so does a file whose pictures or rate lie outside what can be played.
+// file; so does a file that holds no picture, or whose pictures, rate or
+// timeline lie outside what can be played.
 class TAviReader {
 public:
   // Beyond these a file is refused: its pictures would take more memory and
@@ -26,6 +28,12 @@ public:
   // far too rarely or too often to be a real recording.
   static constexpr double MinFrameRate = 0.1;
   static constexpr double MaxFrameRate = 1000;
+  // The longest timeline a file may have: longer than any lab recording,
+  // short of what damaged timestamps claim (years). Its frames are also held
+  // to what a fast camera gives in that time, so what a window keeps per
+  // frame stays within memory.
+  static constexpr double MaxTimelineHours = 48;
+  static constexpr int64_t MaxTimelineFrames = 48LL * 3600 * 60;
 
   TAviReader();
   ~TAviReader();
@@ -42,6 +50,9 @@ public:
   bool Read(cv::Mat &Frame);
   // Goes back to the first frame.
   void Rewind();
+  // True once reading has ended before the timeline counted at Open did: the
+  // file was cut short (or damaged) after it was opened.
+  bool EndedEarly() const;
 
   int Width() const { return FrameWidth; }
   int Height() const { return FrameHeight; }
@@ -66,6 +77,8 @@ private:
   int64_t Current = -1;
 
   void OpenDemuxer();
+  void CheckRegularFile();
+  void CheckTimeline();
   void CheckPictureSize(int Width, int Height);
   void CheckFrameRate();
   int64_t TimelineIndex(int64_t Timestamp) const;

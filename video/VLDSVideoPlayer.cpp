@@ -2,8 +2,46 @@
 
 #include "video/AviReader.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <opencv2/core.hpp>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Why the file Name cannot be read now; empty when it can. Opened without
+// waiting, so that a pipe put in its place does not hold the caller.
+std::string UnreadableReason(const std::string &Name) {
+  struct stat Info {};
+  if (stat(Name.c_str(), &Info) != 0)
+    return std::strerror(errno);
+  if (!S_ISREG(Info.st_mode))
+    return "it is no longer a regular file";
+  const int File = open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (File < 0)
+    return std::strerror(errno);
+  close(File);
+  return {};
+}
+
+std::string NoLongerReadable(const std::string &Name, const std::string &Reason) {
+  return "Video file \"" + Name + "\" can no longer be read: " + Reason;
+}
+
+// h:mm:ss.s on the file's timeline.
+std::string TimelineText(double Seconds) {
+  const long long Tenths = std::llround(Seconds * 10);
+  char Text[48];
+  std::snprintf(Text, sizeof Text, "%lld:%02lld:%02lld.%lld", Tenths / 36000, Tenths / 600 % 60,
+                Tenths / 10 % 60, Tenths % 10);
+  return Text;
+}
+} // namespace
 
 TVLDSVideoPlayer::TVLDSVideoPlayer() : OutputPin(this), Events(this) {
   Thread = std::thread([this] { Run(); });
@@ -114,12 +152,13 @@ void TVLDSVideoPlayer::Reanchor() {
 }
 
 void TVLDSVideoPlayer::Open() {
-  Close();
   const std::string Name = GetFileName();
   auto Opened = std::make_unique<TAviReader>();
-  Opened->Open(Name); // throws with the file's name
+  Opened->Open(Name); // throws with the file's name; what is open stays open
+  Close();
   std::lock_guard<std::mutex> Guard(Mutex);
   Reader = std::move(Opened);
+  ReaderLost = false;
   FramesCount = Reader->FramesCount();
   Rate = Reader->FrameRate();
   Current = -1;
@@ -128,11 +167,31 @@ void TVLDSVideoPlayer::Open() {
   ForgetPictures();
 }
 
+void TVLDSVideoPlayer::CheckReadable() const {
+  std::string Name;
+  bool Lost;
+  {
+    std::lock_guard<std::mutex> Guard(Mutex);
+    if (!Reader)
+      return;
+    Name = Reader->FileName();
+    Lost = ReaderLost;
+  }
+  std::string Reason = UnreadableReason(Name);
+  if (Reason.empty() && Lost)
+    Reason = "it changed after it was opened; open it again";
+  if (!Reason.empty())
+    throw std::runtime_error(NoLongerReadable(Name, Reason));
+}
+
 void TVLDSVideoPlayer::ForgetPictures() {
   Shown = TVLImageBuffer();
   Ahead = TVLImageBuffer();
   AheadNumber = -1;
   InputDone = false;
+  EndedEarly = false;
+  FailureTold = false;
+  ReadError.clear();
   Handed.clear();
 }
 
@@ -238,6 +297,31 @@ void TVLDSVideoPlayer::PostStop(std::unique_lock<std::mutex> &Guard) {
   Guard.lock();
 }
 
+void TVLDSVideoPlayer::PostError(std::unique_lock<std::mutex> &Guard, const std::string &Message) {
+  Guard.unlock();
+  Events.Post([this, Message] {
+    if (OnError)
+      OnError(this, Message);
+    else
+      throw std::runtime_error(Message); // shown by the message loop
+  });
+  Guard.lock();
+}
+
+std::string TVLDSVideoPlayer::FailureText(const std::string &Name) const {
+  if (!EndedEarly)
+    return {};
+  // The last picture read shows until the end of its frame; nothing after
+  // it is played.
+  std::string Text = "Video file \"" + Name + "\" ends early, at " +
+                     TimelineText(static_cast<double>(Current + 1) / Rate) + " of its " +
+                     TimelineText(static_cast<double>(FramesCount) / Rate) +
+                     ": nothing after that can be read";
+  if (!ReadError.empty())
+    Text += " (" + ReadError + ")";
+  return Text;
+}
+
 void TVLDSVideoPlayer::EndOfFile(std::unique_lock<std::mutex> &Guard) {
   Mode = TMode::Stopped;
   PendingSteps = 0;
@@ -306,20 +390,24 @@ bool TVLDSVideoPlayer::NextPicture(TAviReader &File, int64_t Number, TVLImageBuf
     bool Got = false;
     try {
       Got = DecodeInto(File, Slot);
-    } catch (const std::exception &) {
-      Got = false; // a file that cannot be read on ends here, like its end
+    } catch (const std::exception &E) {
+      Got = false; // a file that cannot be read on ends here
+      ReadError = E.what();
     }
     if (Got) {
       Ahead = Slot;
       AheadNumber = File.CurrentFrame();
     } else {
       InputDone = true;
+      EndedEarly = !ReadError.empty() || File.EndedEarly();
     }
   }
   if (!Ahead.IsEmpty() && (AheadNumber <= Number || Shown.IsEmpty())) {
     Shown = std::move(Ahead);
     Ahead = TVLImageBuffer();
-  } else if (Ahead.IsEmpty() && (Number >= FramesCount || Shown.IsEmpty())) {
+  } else if (Ahead.IsEmpty() && (Number >= FramesCount || Shown.IsEmpty() || EndedEarly)) {
+    // The end of the timeline, or of what could be read of it: a file cut
+    // short is not played on with its last picture.
     return false;
   }
   // Otherwise a frame without a picture of its own: the last one shows on.
@@ -343,16 +431,34 @@ bool TVLDSVideoPlayer::PlayOne(std::unique_lock<std::mutex> &Guard) {
   // Decoding and sending run unlocked, so the buttons never wait for a frame;
   // Close waits for Busy to drop before it lets go of the reader.
   bool Got = true;
+  std::string Lost; // why the file could not be opened again
   if (Rewind) {
     try {
       File.Rewind();
-    } catch (const std::exception &) {
+    } catch (const std::exception &E) {
       Got = false;
+      Lost = UnreadableReason(File.FileName());
+      Lost = NoLongerReadable(File.FileName(), Lost.empty() ? E.what() : Lost);
+    }
+    if (Got && !File.IsOpen()) {
+      // An earlier rewind lost the file; it is not opened behind the user's back.
+      Got = false;
+      Lost = UnreadableReason(File.FileName());
+      Lost = NoLongerReadable(
+          File.FileName(), Lost.empty() ? "it changed after it was opened; open it again" : Lost);
     }
   }
   TVLImageBuffer Picture;
   Got = Got && NextPicture(File, Number, Picture);
   Guard.lock();
+  if (!Got) {
+    ReaderLost = ReaderLost || !Lost.empty();
+    std::string Failure = !Lost.empty() ? Lost : FailureText(File.FileName());
+    if (!Failure.empty() && !FailureTold && Run == Generation) {
+      FailureTold = true;
+      PostError(Guard, Failure); // before the stop that follows
+    }
+  }
   const bool InMainThread = Synchronize != stNone;
   Guard.unlock();
   if (Got && !InMainThread)

@@ -25,6 +25,9 @@ class TVLDSVideoPlayer;
 using TVLProgressEvent = std::function<void(TVLDSVideoPlayer *Sender, int64_t StartFrame,
                                             int64_t EndFrame, int64_t CurrentFrame)>;
 using TVLNotifyEvent = std::function<void(TVLDSVideoPlayer *Sender)>;
+// (Sender, a message naming the file.)
+using TVLPlayerErrorEvent =
+    std::function<void(TVLDSVideoPlayer *Sender, const std::string &Message)>;
 
 // Plays a video file into its output pin, demuxing and decoding in its own
 // thread at the pace of the file's own timestamps. Frames leave as 24-bit
@@ -45,6 +48,12 @@ using TVLNotifyEvent = std::function<void(TVLDSVideoPlayer *Sender)>;
 // before its time is reported. A main thread that falls behind then makes
 // playback wait (a few frames wait at most), so one file always gives the
 // same sequence.
+//
+// A file that fails while it plays ends there: one cut short (or damaged)
+// after it was opened ends at its last picture, with no frame and no progress
+// beyond it, and one that can no longer be opened again (deleted, replaced)
+// ends at once. Either reaches the main thread, before OnStop, through
+// OnError or, when that is not set, as an exception of the message loop.
 //
 // Start plays from the first frame (again, when it was playing); Pause holds
 // the picture and Resume goes on from there; FrameStep(n) moves n frames on
@@ -70,9 +79,14 @@ public:
 
   std::string GetFileName() const;
   void SetFileName(const std::string &Value);
-  // Opens FileName (closing what was open); throws std::runtime_error
-  // naming the file when it cannot be read as a video.
+  // Opens FileName, closing what was open; throws std::runtime_error naming
+  // the file when it cannot be read as a video, and then the file open
+  // before stays open and plays on as it did.
   void Open();
+  // Throws std::runtime_error naming the open file when it can no longer be
+  // read (deleted, made unreadable, replaced by what is not a file); does
+  // nothing without an open file. For a window to ask before a Start.
+  void CheckReadable() const;
   // Frames of the open file; 0 when none is open.
   int64_t GetFramesCount() const;
   bool IsOpen() const;
@@ -109,6 +123,7 @@ public:
 
   TVLProgressEvent OnProgress;
   TVLNotifyEvent OnStop;
+  TVLPlayerErrorEvent OnError;
 
 protected:
   // Ends the player's thread; no event reaches the main thread any more.
@@ -144,6 +159,9 @@ private:
   void PostHanded(std::unique_lock<std::mutex> &Guard);
   void EndOfFile(std::unique_lock<std::mutex> &Guard);
   void PostStop(std::unique_lock<std::mutex> &Guard);
+  void PostError(std::unique_lock<std::mutex> &Guard, const std::string &Message);
+  // Why the timeline ended before its end, for the user; empty when it did not.
+  std::string FailureText(const std::string &Name) const;
   // Waits until the player's thread sends no frame (and posts no event).
   void WaitIdle(std::unique_lock<std::mutex> &Guard);
   // Pacing goes on from the next frame, due now (locked).
@@ -163,6 +181,7 @@ private:
   bool Busy = false; // the thread is decoding or sending a frame, or posting its events
   bool Held = false; // paused: handed frames wait in Handed until Resume or FrameStep
   bool Quit = false;
+  bool ReaderLost = false; // the file could not be opened again to play it anew
   int PendingSteps = 0;
   int64_t Current = -1;
   int64_t Generation = 0;  // counts Starts, so a frame of an earlier run is not reported
@@ -184,6 +203,9 @@ private:
   TVLImageBuffer Ahead;
   int64_t AheadNumber = -1;
   bool InputDone = false;
+  bool EndedEarly = false;  // reading ended before the timeline did
+  bool FailureTold = false; // since the last rewind
+  std::string ReadError;    // what ended reading, when it failed
 
   std::thread Thread;
 };

@@ -7,11 +7,14 @@
 #include <opencv2/core.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,6 +34,11 @@ struct TTimelineAvi {
   std::function<bool(int)> Dropped = [](int) { return false; };
   // The picture of timeline frame n (24-bit blue, green, red).
   std::function<cv::Mat(int)> Draw;
+  // The container FFmpeg writes ("matroska" keeps any timestamp, where an
+  // AVI fills a gap with dropped-frame chunks); the file's name need not say.
+  std::string Container = "avi";
+  // The timestamp of frame n, in frames of Rate; n when not set.
+  std::function<int64_t(int)> Timestamp;
 };
 
 namespace TimelineAviDetail {
@@ -53,7 +61,8 @@ inline void Drain(AVCodecContext *Codec, AVFormatContext *Format, AVStream *Stre
 inline void WriteTimelineAvi(const std::string &Path, const TTimelineAvi &Spec) {
   using namespace TimelineAviDetail;
   AVFormatContext *Format = nullptr;
-  Check(avformat_alloc_output_context2(&Format, nullptr, "avi", Path.c_str()), "output");
+  Check(avformat_alloc_output_context2(&Format, nullptr, Spec.Container.c_str(), Path.c_str()),
+        "output");
   const AVCodec *Encoder = avcodec_find_encoder_by_name(Spec.Codec.c_str());
   if (!Encoder)
     throw std::runtime_error("no encoder " + Spec.Codec);
@@ -70,6 +79,8 @@ inline void WriteTimelineAvi(const std::string &Path, const TTimelineAvi &Spec) 
   Check(avcodec_open2(Codec, Encoder, nullptr), "encoder");
   Check(avcodec_parameters_from_context(Stream->codecpar, Codec), "parameters");
   Stream->time_base = Codec->time_base;
+  if (Spec.Container != "avi")
+    Stream->avg_frame_rate = Spec.Rate; // the rate a reader takes, whatever the timestamps say
   Check(avio_open(&Format->pb, Path.c_str(), AVIO_FLAG_WRITE), "file");
   Check(avformat_write_header(Format, nullptr), "header");
 
@@ -96,7 +107,7 @@ inline void WriteTimelineAvi(const std::string &Path, const TTimelineAvi &Spec) 
     Check(av_frame_make_writable(Picture), "writable");
     sws_scale(Scaler, Colour->data, Colour->linesize, 0, Spec.Height, Picture->data,
               Picture->linesize);
-    Picture->pts = N;
+    Picture->pts = Spec.Timestamp ? Spec.Timestamp(N) : N;
     Check(avcodec_send_frame(Codec, Picture), "encoding");
     Drain(Codec, Format, Stream);
   }
@@ -185,4 +196,30 @@ inline cv::Mat NoisePicture(int Width, int Height, int Seed) {
 // A flat picture of one gray value, which survives lossy coding closely.
 inline cv::Mat FlatPicture(int Width, int Height, int Value) {
   return cv::Mat(Height, Width, CV_8UC3, cv::Scalar::all(Value));
+}
+
+// Cuts an AVI file short within its frames, as a copy that broke off: it
+// keeps the headers and Fraction of the bytes of its frames, and loses the
+// index at its end.
+inline void CutAviShort(const std::string &Path, double Fraction) {
+  std::string Bytes;
+  {
+    std::FILE *File = std::fopen(Path.c_str(), "rb");
+    if (!File)
+      throw std::runtime_error("cannot read " + Path);
+    char Block[65536];
+    std::size_t Got;
+    while ((Got = std::fread(Block, 1, sizeof Block, File)) > 0)
+      Bytes.append(Block, Got);
+    std::fclose(File);
+  }
+  const std::size_t Movi = Bytes.find("movi");
+  std::size_t Index = Bytes.rfind("idx1");
+  if (Movi == std::string::npos)
+    throw std::runtime_error("no frames in " + Path);
+  if (Index == std::string::npos || Index < Movi)
+    Index = Bytes.size();
+  const auto Keep = Movi + static_cast<std::size_t>(static_cast<double>(Index - Movi) * Fraction);
+  if (truncate(Path.c_str(), static_cast<off_t>(Keep)) != 0)
+    throw std::runtime_error("cannot cut " + Path);
 }
