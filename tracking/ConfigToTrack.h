@@ -46,4 +46,6 @@ public:
   virtual void EndRun() = 0;
   // The cages of the recording under way, 0 when none is.
   virtual int RecordingCageCount() const { return 0; }
+  // The camera stopped on its own, for the given reason.
+  virtual void CaptureEnded(const std::string &) {}
 };

@@ -89,6 +89,10 @@ public:
     if (Track)
       Track->EndRun();
   }
+  void CaptureEnded(const std::string &reason) override {
+    if (Track)
+      Track->VLDSCaptureEnded(reason);
+  }
 
 private:
   // The tracking window may close first; the side then drives nothing.

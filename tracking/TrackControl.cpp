@@ -6,6 +6,7 @@
 
 #include "tracking/core/RunControl.h"
 #include "tracking/core/TrackFrame.h"
+#include "ui/Application.h"
 #include "ui/DialogService.h"
 #include "ui/Image.h"
 #include "ui/Timer.h"
@@ -117,12 +118,66 @@ void TTrackForm::StopButtonClick() {
 }
 
 void TTrackForm::VLDSVideoLoggerError(TVLDSVideoLogger *Sender, const std::string &Message) {
+  const int cage =
+      static_cast<int>(std::find(Loggers.begin(), Loggers.end(), Sender) - Loggers.begin());
+  PendingFileErrors.push_back({Sender ? Sender->GetFileName() : std::string(), Message, cage});
   // The other cages' files are finished first: the message waits for the
   // user, the camera does not.
   if (Recording)
     EndRun();
-  const std::string file = Sender ? Sender->GetFileName() : std::string();
-  Dialogs().ErrorBox(RunControl::RecordingErrorText(Message, file));
+  PostRunEndMessage();
+}
+
+void TTrackForm::VLDSCaptureEnded(const std::string &Reason) {
+  const bool recording = Recording;
+  // A camera that stopped just as the run ended by itself (its timer, Stop)
+  // took nothing from it.
+  if (!recording && RunState != RunControl::rsPreview)
+    return;
+  EndRun();
+  PendingCameraReason = Reason;
+  PendingCameraDuringRecording = recording;
+  PostRunEndMessage();
+}
+
+void TTrackForm::PostRunEndMessage() {
+  if (RunEndMessagePosted)
+    return;
+  RunEndMessagePosted = true;
+  // Ending the run closed every logger, and a logger posts its errors and
+  // the counts of the frames it wrote before its Close returns: this comes
+  // after all of them, so every failed file and every counted frame is in
+  // the one message.
+  QMetaObject::invokeMethod(
+      this, [this] { RunGuarded([this] { ShowRunEndMessage(); }); }, Qt::QueuedConnection);
+}
+
+void TTrackForm::ShowRunEndMessage() {
+  RunEndMessagePosted = false;
+  std::string camera;
+  if (PendingCameraReason) {
+    // The time the recording reached: the frames of its furthest cage at
+    // that cage's rate.
+    long long frames = 0;
+    int rate = 0;
+    for (int c = 0; c < std::min(RecordingCages, static_cast<int>(CageSlots)); ++c)
+      if (Cages[c].PointCount >= frames) {
+        frames = Cages[c].PointCount;
+        rate = static_cast<int>(Cages[c].FrameRate);
+      }
+    camera = RunControl::CameraStoppedText(*PendingCameraReason, PendingCameraDuringRecording,
+                                           frames, rate);
+  }
+  const std::vector<RunControl::TFileError> files = std::move(PendingFileErrors);
+  PendingFileErrors.clear();
+  PendingCameraReason.reset();
+  if (files.empty()) {
+    if (!camera.empty())
+      Dialogs().MessageBox(camera, "Message");
+    return;
+  }
+  const std::string written = RunControl::RecordingErrorsText(files);
+  Dialogs().ErrorBox(camera.empty() ? written : camera + "\n\n" + written);
 }
 
 void TTrackForm::ConfigButtonClick() {
@@ -143,19 +198,24 @@ void TTrackForm::FormClose(TCloseAction &Action) {
 }
 
 void TTrackForm::FormCloseQuery(bool &CanClose) {
-  // A file opened and closed during a recording leaves the run state idle
-  // while the recording goes on; closing must still ask about it.
+  // One question per reason, each answered on its own: first what runs
+  // (a file opened and closed during a recording leaves the run state idle
+  // while the recording goes on; closing must still ask about it), then the
+  // results that closing would throw away, those of a recording the first
+  // answer has just stopped included. Cancel to either keeps the window
+  // with everything it holds.
   const RunControl::TCloseQuestion q =
       RunControl::CloseQuestion(Recording ? RunControl::rsRecording : RunState);
-  CanClose = true;
-  if (q.Text.empty())
-    return;
-  if (Dialogs().MessageBox(q.Text, "Message") != mrOk) {
-    CanClose = false;
-    return;
+  CanClose = false;
+  if (!q.Text.empty()) {
+    if (Dialogs().MessageBox(q.Text, "Message") != mrOk)
+      return;
+    if (q.StopRecording)
+      EndRun();
+    if (q.StopPlayer)
+      VLDSVideoPlayer->Stop();
   }
-  if (q.StopRecording)
-    EndRun();
-  if (q.StopPlayer)
-    VLDSVideoPlayer->Stop();
+  if (ResultsUnsaved && Dialogs().MessageBox(RunControl::UnsavedDataQuestion, "Message") != mrOk)
+    return;
+  CanClose = true;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "tracking/MotionDetectCells.h"
+#include "tracking/TrackToConfig.h"
+#include "tracking/core/RunControl.h"
 #include "tracking/core/TrackGrids.h"
 #include "tracking/core/TrackRecords.h"
 #include "tracking/core/TrackShared.h"
-#include "tracking/TrackToConfig.h"
 #include "ui/Form.h"
 #include "ui/WindowKit.h"
 #include "video/VLCrop.h"
@@ -153,8 +154,13 @@ public:
   void VLDSVideoLogger6Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
   void VLDSVideoLogger7Progress(TVLDSVideoLogger *Sender, int64_t CurrentFrame);
   // A logger that cannot write ends the recording as "Stop" does and says
-  // which file failed and why.
+  // which file failed and why; files that fail together (a full disk) are
+  // told in one message.
   void VLDSVideoLoggerError(TVLDSVideoLogger *Sender, const std::string &Message);
+  // The configuration window's camera stopped on its own (its stream ended,
+  // it failed or it delivered nothing for a while): a recording ends as
+  // "Stop" ends it and a preview ends; the user is told why and when.
+  void VLDSCaptureEnded(const std::string &Reason);
   void VLMotionDetect0MotionDetect(TVLMotionDetect *Sender, int32_t AMaxValue, TVLCellPoint &ACell);
 
   std::array<TData, CageSlots> Cages;
@@ -268,6 +274,15 @@ private:
   void BuildDataTab();
 
   void BuildPipeline();
+
+  // The message of a run's failures waits until the run has ended and every
+  // file is finished, so that all that failed together is told at once.
+  void PostRunEndMessage();
+  void ShowRunEndMessage();
+  std::vector<RunControl::TFileError> PendingFileErrors;
+  std::optional<std::string> PendingCameraReason;
+  bool PendingCameraDuringRecording = false;
+  bool RunEndMessagePosted = false;
 
   // Owned here; each stops and is unlinked when it goes, in any order.
   TLPHolder<TVLGrayScale> GrayScaleComponent;

@@ -4,11 +4,21 @@
 
 #include "tracking/VideoConfigUnit.h"
 
+#include "ui/Application.h"
 #include "ui/VLDSImageDisplay.h"
 #include "video/VLCrop.h"
 #include "video/VLDSCapture.h"
 #include "video/VLResize.h"
 #include "video/VLRotate.h"
+
+namespace {
+
+// A camera that sends no picture for this long has stopped: long enough for
+// a camera's own pauses (exposure changes at low light, a busy USB bus),
+// short against any recording.
+constexpr double CameraStallSeconds = 3;
+
+} // namespace
 
 void TVideoConfigForm::BuildVideoChain() {
   CaptureComponent = LPMake<TVLDSCapture>();
@@ -16,6 +26,12 @@ void TVideoConfigForm::BuildVideoChain() {
   VLDSCapture->SetFrameSize(1280, 720);
   VLDSCapture->SetFrameRate(30);
   VLDSCapture->SetVideoFormat(vfRGB24);
+  VLDSCapture->SetStallSeconds(CameraStallSeconds);
+  // A camera that stops on its own (its stream ends, it fails, it stalls)
+  // ends the tracking window's run, which tells the user.
+  VLDSCapture->OnEnded = [this](TVLDSCapture *, const std::string &reason) {
+    RunGuarded([&] { Track->CaptureEnded(reason); });
+  };
 
   FirstResizeComponent = LPMake<TVLResize>();
   FirstVLResize = FirstResizeComponent.get();

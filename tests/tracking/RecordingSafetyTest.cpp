@@ -351,9 +351,13 @@ TEST_F(RecordingSafety, ClosingAsksAboutARecordingAfterAFileWasOpenedAndClosed) 
   const long long counted = Track->Cages[0].PointCount;
   ASSERT_TRUE(Pump(camera, 4, [&] { return Track->Cages[0].PointCount > counted; }));
 
+  // OK ends the recording; its results, now unsaved, are asked about next.
+  Dialogs.AnswerMessage(mrOk);
   Dialogs.AnswerMessage(mrOk);
   EXPECT_TRUE(Track->CloseQuery());
-  EXPECT_EQ(Dialogs.Asked().back().Text, "Recording is running. Stop?");
+  ASSERT_GE(Dialogs.Asked().size(), 2u);
+  EXPECT_EQ(Dialogs.Asked()[Dialogs.Asked().size() - 2].Text, "Recording is running. Stop?");
+  EXPECT_EQ(Dialogs.Asked().back().Text, "Data is not saved. Discard?");
   ASSERT_TRUE(Pump(camera, 4, [&] { return Settled(4); }));
   ExpectGridsHoldTheRecords(4);
   EXPECT_EQ(Dialogs.Unused(), 0u);

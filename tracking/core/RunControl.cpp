@@ -1,6 +1,9 @@
 #include "tracking/core/RunControl.h"
 
+#include "ui/core/TimerParts.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -72,6 +75,48 @@ std::string RecordingErrorText(const std::string &reason, const std::string &fil
   if (file.empty() || reason.find(file) != std::string::npos)
     return reason;
   return "Could not record \"" + file + "\": " + reason;
+}
+
+std::string RecordingErrorsText(const std::vector<TFileError> &errors) {
+  std::vector<TFileError> files;
+  for (const TFileError &e : errors) {
+    const bool told =
+        !e.File.empty() && std::any_of(files.begin(), files.end(),
+                                       [&](const TFileError &f) { return f.File == e.File; });
+    if (!told)
+      files.push_back(e);
+  }
+  std::stable_sort(files.begin(), files.end(),
+                   [](const TFileError &a, const TFileError &b) { return a.Cage < b.Cage; });
+  if (files.size() == 1)
+    return RecordingErrorText(files[0].Reason, files[0].File);
+  std::string text = "Video files could not be written:";
+  for (const TFileError &f : files)
+    text += "\n" + RecordingErrorText(f.Reason, f.File);
+  return text;
+}
+
+namespace {
+
+// A reason as a clause: its own full stop is dropped, the message adds one.
+std::string Clause(std::string reason) {
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n' || reason.back() == ' '))
+    reason.pop_back();
+  return reason.empty() ? std::string("no reason was given") : reason;
+}
+
+} // namespace
+
+std::string CameraStoppedText(const std::string &reason, bool recording, long long framesCounted,
+                              int frameRate) {
+  if (!recording)
+    return "The camera stopped: " + Clause(reason) + ".\nThe preview has ended.";
+  const long long seconds = frameRate > 0 ? std::max(framesCounted, 0LL) / frameRate : 0;
+  const TTimerParts t = TimerParts(static_cast<int>(std::min<long long>(seconds, 1 << 30)));
+  char time[32];
+  std::snprintf(time, sizeof time, "%d:%02d:%02d", t.Hours, t.Minutes, t.Seconds);
+  return "The camera stopped at " + std::string(time) + " of the recording: " + Clause(reason) +
+         ".\nThe recording has ended; its video files and results are kept.";
 }
 
 std::vector<std::string> ExistingFiles(const std::vector<std::string> &files) {

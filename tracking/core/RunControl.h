@@ -58,6 +58,23 @@ std::string OverwriteQuestion(const std::vector<std::string> &files);
 // when the reason alone does not.
 std::string RecordingErrorText(const std::string &reason, const std::string &file);
 
+// A video file that could not be written or finished, why, and its cage.
+struct TFileError {
+  std::string File;
+  std::string Reason;
+  int Cage = 0;
+};
+// The one message of the files a run could not write (a full disk fails
+// them all at once): each file once, with the first reason it gave, in the
+// order of their cages.
+std::string RecordingErrorsText(const std::vector<TFileError> &errors);
+
+// The message of a camera that stopped on its own: why, and for a recording
+// at which time of it (from the frames its cages counted at the nominal
+// rate), the recording having ended with its files and results kept.
+std::string CameraStoppedText(const std::string &reason, bool recording, long long framesCounted,
+                              int frameRate);
+
 // The names among `files` that are existing files (a folder or device of
 // that name is no file to lose), each once, in their order.
 std::vector<std::string> ExistingFiles(const std::vector<std::string> &files);
