@@ -59,19 +59,19 @@ void TTrackForm::SetCageCaption(int cage, const std::string &caption) {
   QLabel *label = CageLabels[cage];
   QLabel *state = StateLabels[cage];
   const QString whole = QString::fromStdString(caption);
-  const QFontMetrics metrics = label->fontMetrics();
+  SetCaption(label, whole);
   const int lastStateLeft =
       std::max(StateLeft, CagePanels[cage]->contentsRect().right() + 1 - Margin - state->width());
-  const int stateLeft =
-      std::clamp(label->x() + metrics.horizontalAdvance(whole) + Gap, StateLeft, lastStateLeft);
+  const int stateLeft = std::clamp(label->x() + label->width() + Gap, StateLeft, lastStateLeft);
   const int room = std::max(0, stateLeft - Gap - label->x());
-  // What the label needs beside its text's advance (margins, overhangs).
-  SetCaption(label, whole);
-  const int extra = std::max(0, label->width() - metrics.horizontalAdvance(whole));
-  if (label->width() > room)
+  if (label->width() > room) {
+    // What the label needs beside its text's advance (margins, overhangs).
+    const QFontMetrics metrics = label->fontMetrics();
+    const int extra = std::max(0, label->width() - metrics.horizontalAdvance(whole));
     SetCaption(label, metrics.elidedText(whole, Qt::ElideRight, room - extra));
-  if (label->width() > room)
-    label->resize(room, label->height());
+    if (label->width() > room)
+      label->resize(room, label->height());
+  }
   label->setToolTip(whole);
   state->move(stateLeft, state->y());
 }
