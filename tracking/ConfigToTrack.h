@@ -38,6 +38,10 @@ public:
   virtual TOWSinkPin *GrayScaleInput() = 0;
 
   virtual void BuildResultGrids() = 0;
+  // Asked before the result grids are laid out anew outside "Record": when
+  // the results of the last recording are not saved, the user is asked
+  // whether to discard them; false (Cancel) leaves everything as it was.
+  virtual bool MayDiscardResults() { return true; }
   virtual void StartPreview() = 0;
   // Asked before anything of a recording starts, with the video files it
   // would write: false leaves everything as it was.

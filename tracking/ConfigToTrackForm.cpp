@@ -1,5 +1,6 @@
 #include "tracking/ConfigToTrackForm.h"
 
+#include "tracking/TrackFormParts.h"
 #include "tracking/TrackToConfigForm.h"
 #include "tracking/TrackUnit.h"
 
@@ -73,6 +74,7 @@ public:
     if (Track)
       Track->BuildResultGrids();
   }
+  bool MayDiscardResults() override { return !Track || DiscardUnsavedResults(*Track); }
   void StartPreview() override {
     if (Track)
       Track->StartPreview();

@@ -15,6 +15,7 @@
 #include "ui/VLDSImageDisplay.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 
@@ -51,10 +52,28 @@ void TTrackForm::LayoutCagePanels() {
 void TTrackForm::SetCageCaption(int cage, const std::string &caption) {
   if (cage < 0 || cage >= CageSlots)
     return;
-  SetCaption(CageLabels[cage], QString::fromStdString(caption));
-  // The state keeps its place unless a long caption reaches it.
-  const QRect shown = CageLabels[cage]->geometry();
-  StateLabels[cage]->move(std::max(200, shown.right() + 9), StateLabels[cage]->y());
+  // The state keeps its place unless a long caption reaches it; then it
+  // moves right, but never out of the panel: a caption longer still is
+  // shortened with an ellipsis and shows whole as its tooltip.
+  constexpr int StateLeft = 200, Gap = 9, Margin = 4;
+  QLabel *label = CageLabels[cage];
+  QLabel *state = StateLabels[cage];
+  const QString whole = QString::fromStdString(caption);
+  SetCaption(label, whole);
+  const int lastStateLeft =
+      std::max(StateLeft, CagePanels[cage]->contentsRect().right() + 1 - Margin - state->width());
+  const int stateLeft = std::clamp(label->x() + label->width() + Gap, StateLeft, lastStateLeft);
+  const int room = std::max(0, stateLeft - Gap - label->x());
+  if (label->width() > room) {
+    // What the label needs beside its text's advance (margins, overhangs).
+    const QFontMetrics metrics = label->fontMetrics();
+    const int extra = std::max(0, label->width() - metrics.horizontalAdvance(whole));
+    SetCaption(label, metrics.elidedText(whole, Qt::ElideRight, room - extra));
+    if (label->width() > room)
+      label->resize(room, label->height());
+  }
+  label->setToolTip(whole);
+  state->move(stateLeft, state->y());
 }
 
 void TTrackForm::InitCage(int cage) {
@@ -215,12 +234,18 @@ void TTrackForm::SelectCageView() {
   }
 }
 
+// Both lay the zone grids and the result grids out anew: never under a
+// running recording, never over unsaved results unasked.
 void TTrackForm::CropResizeOKButtonClick() {
+  if (Recording || !DiscardUnsavedResults(*this))
+    return;
   for (int c = 0; c < CageSlots; ++c)
     RefreshCageGrid(c);
 }
 
 void TTrackForm::SetZoneButtonClick() {
+  if (Recording || !DiscardUnsavedResults(*this))
+    return;
   for (int c = 0; c < CageSlots; ++c)
     BuildZoneGrid(c);
 }

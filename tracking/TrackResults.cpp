@@ -1,8 +1,10 @@
 // The tracking window's results: the two result grids, their workbooks and
 // the clipboard.
 
+#include "tracking/TrackFormParts.h"
 #include "tracking/TrackUnit.h"
 
+#include "tracking/core/RunControl.h"
 #include "tracking/core/TrackGrids.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/DialogService.h"
@@ -34,25 +36,38 @@ void TTrackForm::WriteCageTotals(int cage) {
   TrackGrids::WriteCageTotals(DataSG->Cells(), SumSG->Cells(), layout, Cages[cage], cage);
 }
 
+bool DiscardUnsavedResults(TTrackForm &track) {
+  if (!track.ResultsUnsaved)
+    return true;
+  if (Dialogs().MessageBox(RunControl::UnsavedDataQuestion, "Message") != mrOk)
+    return false;
+  track.ResultsUnsaved = false;
+  return true;
+}
+
 void TTrackForm::FileSaveBitBtnClick() {
   // Each workbook on its own: a refused or failed first one still lets the
-  // user save the second.
+  // user save the second. The results count as saved only when both were
+  // written.
   auto save = [this](TAdvStringGrid *grid, const char *proposed) {
     SaveDialog.FileName = proposed;
     if (!SaveDialog.Execute())
-      return;
+      return false;
     try {
       grid->SaveToXLS(SaveDialog.FileName);
-      ResultsUnsaved = false;
+      return true;
     } catch (const std::exception &e) {
       std::string message = e.what();
       if (message.find(SaveDialog.FileName) == std::string::npos)
         message = "Could not save \"" + SaveDialog.FileName + "\": " + message;
       Dialogs().ErrorBox(message);
+      return false;
     }
   };
-  save(DataSG, "Data.xlsx");
-  save(SumSG, "Data List.xlsx");
+  const bool data = save(DataSG, "Data.xlsx");
+  const bool list = save(SumSG, "Data List.xlsx");
+  if (data && list)
+    ResultsUnsaved = false;
 }
 
 void TTrackForm::CopyBitBtnClick() {

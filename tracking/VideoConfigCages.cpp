@@ -74,7 +74,10 @@ void TVideoConfigForm::ComputeScales() {
     CageListComboBox->addItem(QString::fromStdString(items.back()));
   }
   CageListComboBox->setCurrentIndex(0);
-  Track->SetCageList(items, 0);
+  // The tracking window's cage list follows the count of its recording
+  // until that ends.
+  if (!RecordingRunning())
+    Track->SetCageList(items, 0);
 }
 
 void TVideoConfigForm::SetMarkerRect(int cage, const CageLayout::TPixelRect &r) {
@@ -122,6 +125,9 @@ void TVideoConfigForm::FillCageGridHeader() {
 }
 
 void TVideoConfigForm::ReadCagePositions() {
+  // During a recording the markers move, the crops wait for the next
+  // "Record": every file keeps its cage's place and one picture size.
+  const bool applyCrops = !RecordingRunning();
   ComputeScales();
   const CageLayout::TCageScales s = ScalesOf(*this);
   for (int i = 0; i < CageCount; ++i) {
@@ -132,6 +138,8 @@ void TVideoConfigForm::ReadCagePositions() {
     Cages[i].Left = static_cast<float>(ConfigCells::TextToFloat(CageSG->Cell(1, i + 1)));
     Cages[i].Top = static_cast<float>(ConfigCells::TextToFloat(CageSG->Cell(2, i + 1)));
     SetMarkerRect(i, CageLayout::MarkerRect(s, Cages[i]));
+    if (!applyCrops)
+      continue;
     SetRegion(Track->Crop(i), CageLayout::PositionCropRect(s, Cages[i]));
     if (TVLResize *resize = Track->Resize(i))
       resize->SetSize(CageViewWidth, CageViewHeight);

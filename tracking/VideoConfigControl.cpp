@@ -2,6 +2,8 @@
 
 #include "tracking/VideoConfigUnit.h"
 
+#include "tracking/core/ConfigCells.h"
+#include "tracking/core/VideoFileNames.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/DialogService.h"
 #include "ui/UpDown.h"
@@ -15,8 +17,60 @@ namespace {
 
 const char *const CountAtNextRecordText =
     "Recording is running. The new number of cages takes effect at the next Record";
+const char *const SettingsAtNextRecordText =
+    "Recording is running. The new settings take effect at the next Record";
 
 } // namespace
+
+bool TVideoConfigForm::RecordingRunning() const {
+  return Track->RecordingCageCount() > 0;
+}
+
+void TVideoConfigForm::TellChangesWait(const char *text) {
+  if (ToldChangesWait)
+    return;
+  ToldChangesWait = true;
+  Dialogs().MessageBox(text, "Message");
+}
+
+bool TVideoConfigForm::FileNamesWritable(const std::vector<std::string> &names) {
+  const std::string problems = VideoFileNames::NameProblemsText(names);
+  if (!problems.empty()) {
+    Dialogs().MessageBox(problems, "Message");
+    return false;
+  }
+  std::vector<std::string> taken;
+  for (const std::string &name : names)
+    if (TVLDSVideoLogger::IsWriting(name))
+      taken.push_back(name);
+  if (!taken.empty()) {
+    Dialogs().MessageBox(VideoFileNames::BeingRecordedText(taken), "Message");
+    return false;
+  }
+  return true;
+}
+
+void TVideoConfigForm::CheckCagePositions() const {
+  for (int i = 0; i < CageCount; ++i) {
+    ConfigCells::TextToFloat(CageSG->Cell(1, i + 1));
+    ConfigCells::TextToFloat(CageSG->Cell(2, i + 1));
+  }
+}
+
+void TVideoConfigForm::ApplyWaitingChanges() {
+  if (PositionsWaiting) {
+    ReadCagePositions();
+    PositionsWaiting = false;
+  }
+  if (MotionGridWaiting) {
+    MotionGridWaiting = false;
+    const int cols = MotionGridColUpDown->Position();
+    const int rows = MotionGridRowUpDown->Position();
+    Track->SetMotionGrid(cols, rows);
+    for (int c = 0; c < CageSlots; ++c)
+      Track->UpdateZoneGrid(c, cols, rows);
+  }
+}
 
 void TVideoConfigForm::BeginPreview() {
   SelectZoneCrop();
@@ -25,14 +79,28 @@ void TVideoConfigForm::BeginPreview() {
 }
 
 void TVideoConfigForm::BeginRecording() {
-  // Nothing is set up, named or cleared before the tracking window agrees:
-  // a refused recording leaves every file and result as it was.
-  if (!Track->ConfirmRecording(DerivedFileNames()))
+  // The recording under way keeps its files, names and settings to its end.
+  if (RecordingRunning())
     return;
+  // Nothing is set up, named or cleared before every name can be written and
+  // the tracking window agrees: a refused recording leaves every file and
+  // result as it was.
+  const std::vector<std::string> names = DerivedFileNames();
+  if (!FileNamesWritable(names))
+    return;
+  if (PositionsWaiting)
+    CheckCagePositions();
+  if (!Track->ConfirmRecording(names))
+    return;
+  ApplyWaitingChanges();
   // A cage taken into use through "OK" is set up as the default routines set
   // up theirs, so that it measures at the nominal rate like the others.
   InitCagesNotReady();
   BuildFileNames();
+  // Each logger writes the name its overwrite question named.
+  for (int i = 0; i < CageCount; ++i)
+    if (TVLDSVideoLogger *logger = Track->Logger(i))
+      logger->SetFileName(names[i]);
   SelectZoneCrop();
   Track->BuildResultGrids();
   if (!VLDSCapture->GetEnabled())
@@ -41,6 +109,7 @@ void TVideoConfigForm::BeginRecording() {
   for (int i = 0; i < CageCount; ++i)
     if (TVLDSVideoLogger *logger = Track->Logger(i))
       logger->SetEnabled(true);
+  ToldChangesWait = false;
 }
 
 void TVideoConfigForm::FormCloseQuery(bool &CanClose) {
@@ -71,14 +140,25 @@ void TVideoConfigForm::OKButtonClick() {
   ShowMarkersInUse();
   FillCageGridHeader();
   FillMissingSubjectRows();
-  ReadCagePositions();
-  // The recording under way keeps its cages to its end.
+  // The recording under way keeps its cages, crops and scales to its end;
+  // the markers show the new places at once, the crops take them at the
+  // next "Record".
   const int recording = Track->RecordingCageCount();
-  if (recording > 0 && recording != CageCount)
+  PositionsWaiting = recording > 0;
+  ReadCagePositions();
+  if (recording > 0 && recording != CageCount) {
+    ToldChangesWait = true;
     Dialogs().MessageBox(CountAtNextRecordText, "Message");
+  } else if (recording > 0) {
+    TellChangesWait(SettingsAtNextRecordText);
+  }
 }
 
 void TVideoConfigForm::Default1ButtonClick() {
+  // The default layouts set up the cages and lay the result grids out anew:
+  // never under a running recording, and never over unsaved results unasked.
+  if (RecordingRunning() || !Track->MayDiscardResults())
+    return;
   Track->LayoutCagePanels(1);
   LayoutCages(1);
   ApplySettingDefaults(false);
@@ -90,6 +170,8 @@ void TVideoConfigForm::Default1ButtonClick() {
 }
 
 void TVideoConfigForm::Default2ButtonClick() {
+  if (RecordingRunning() || !Track->MayDiscardResults())
+    return;
   ApplyDefaults(2);
 }
 
@@ -103,10 +185,25 @@ void TVideoConfigForm::HideCageRadioButtonClick() {
 }
 
 void TVideoConfigForm::SetZoneButtonClick() {
+  // The records of a running recording keep their zones; "Record" applies
+  // the chamber grid of the controls.
+  if (RecordingRunning()) {
+    TellChangesWait(SettingsAtNextRecordText);
+    return;
+  }
   ApplyChamberGrid();
 }
 
 void TVideoConfigForm::SetGridButtonClick() {
+  if (RecordingRunning()) {
+    MotionGridWaiting = true;
+    TellChangesWait(SettingsAtNextRecordText);
+    return;
+  }
+  // The new layout empties both result grids.
+  if (!Track->MayDiscardResults())
+    return;
+  MotionGridWaiting = false;
   const int cols = MotionGridColUpDown->Position();
   const int rows = MotionGridRowUpDown->Position();
   Track->SetMotionGrid(cols, rows);
@@ -120,4 +217,7 @@ void TVideoConfigForm::CageListComboBoxSelect() {
 
 void TVideoConfigForm::SubjectSGSetEditText(int, int, const std::string &) {
   BuildFileNames();
+  // The files of a running recording keep the names they had at "Record".
+  if (RecordingRunning())
+    TellChangesWait(SettingsAtNextRecordText);
 }

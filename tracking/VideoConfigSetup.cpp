@@ -83,10 +83,14 @@ void TVideoConfigForm::BuildVideoTab() {
   auto *left = new QVBoxLayout;
   body->addLayout(left, 1);
 
+  // The four groups keep to their controls, so the cage grid under them has
+  // room for the rows of four cages and more on a 768-pixel screen.
   auto group = [&](const char *caption) {
     auto *box = new QGroupBox(caption, VideoTabSheet);
     left->addWidget(box);
-    return new QGridLayout(box);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 2, 6, 2);
+    return grid;
   };
   QGridLayout *original = group("Original Video Size (Landscape)");
   // Shown for reference: the camera's own size, which nothing computes with.
@@ -108,6 +112,7 @@ void TVideoConfigForm::BuildVideoTab() {
 
   left->addWidget(new QLabel("Cage Position", VideoTabSheet));
   CageSG = new TAdvStringGrid(VideoTabSheet, 3, 9);
+  CageSG->SetDefaultRowHeight(21);
   CageSG->SetFixedRows(1);
   CageSG->SetFixedCols(1);
   CageSG->SetEditable(true);

@@ -41,10 +41,17 @@ std::vector<std::string> TVideoConfigForm::DerivedFileNames() const {
 
 void TVideoConfigForm::BuildFileNames() {
   const std::vector<std::string> names = DerivedFileNames();
+  // A recording's loggers and captions keep the names they had at "Record"
+  // to its end; a logger still switched on is never handed a name, as a
+  // new name would let it take frames into a file again.
+  const bool recording = RecordingRunning();
   for (int i = 0; i < CageCount; ++i) {
     SubjectSG->SetCell(2, i + 1, names[i]);
+    if (recording)
+      continue;
     if (TVLDSVideoLogger *logger = Track->Logger(i))
-      logger->SetFileName(names[i]);
+      if (!logger->GetEnabled())
+        logger->SetFileName(names[i]);
     Track->SetCageCaption(i, "Cage " + std::to_string(i + 1) + ": " + names[i]);
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tracking/core/CageLayout.h"
 #include "tracking/ConfigToTrack.h"
+#include "tracking/core/CageLayout.h"
 #include "ui/Form.h"
 #include "video/LPComponent.h"
 
@@ -194,8 +194,26 @@ private:
   // a subject row now, the tracking window's set-up before they record.
   void FillMissingSubjectRows();
   void InitCagesNotReady();
+  // A recording is under way: what its files and measurements depend on
+  // stays as it was at "Record"; changes wait in the controls.
+  bool RecordingRunning() const;
+  // Says once per recording that changes wait for the next "Record".
+  void TellChangesWait(const char *text);
+  // Whether every cage in use has its file name and no other window is
+  // recording one of them; when not, says why and the recording is refused.
+  bool FileNamesWritable(const std::vector<std::string> &names);
+  // Reads every position cell in use without applying one; a cell that is
+  // not a number stops with the conversion message.
+  void CheckCagePositions() const;
+  // What was changed during the last recording takes effect now.
+  void ApplyWaitingChanges();
 
   std::unique_ptr<TConfigToTrack> Track;
+  // Positions (and the scales and count behind them) from an "OK" during a
+  // recording, and a motion grid from "Set Grids" during one.
+  bool PositionsWaiting = false;
+  bool MotionGridWaiting = false;
+  bool ToldChangesWait = false;
   std::array<bool, CageSlots> CageReady{};
   // Owned here; each stops and is unlinked when it goes, in any order.
   TLPHolder<TVLDSCapture> CaptureComponent;

@@ -3,7 +3,37 @@
 #include "video/AviWriter.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// Every logger alive in the process, so a recording can tell whether another
+// one writes the file it would write.
+std::mutex &RegistryMutex() {
+  static std::mutex Mutex;
+  return Mutex;
+}
+
+std::vector<const TVLDSVideoLogger *> &Registry() {
+  static std::vector<const TVLDSVideoLogger *> Loggers;
+  return Loggers;
+}
+
+// One spelling per file: absolute, with "." and ".." and linked folders
+// resolved as far as they exist.
+std::string SamePath(const std::string &path) {
+  std::error_code Error;
+  const std::filesystem::path Absolute = std::filesystem::absolute(path, Error);
+  if (Error)
+    return path;
+  const std::filesystem::path Canonical = std::filesystem::weakly_canonical(Absolute, Error);
+  return (Error ? Absolute.lexically_normal() : Canonical).string();
+}
+
+} // namespace
 
 struct TVLDSVideoLogger::TEncoder {
   TAviWriter Writer;
@@ -14,9 +44,36 @@ TVLDSVideoLogger::TVLDSVideoLogger()
                             TOWOperation &Operation) { return SinkDispatch(Pin, Operation); }),
       Events(this), Encoder(std::make_unique<TEncoder>()) {
   Thread = std::thread([this] { Run(); });
+  std::lock_guard<std::mutex> Guard(RegistryMutex());
+  Registry().push_back(this);
 }
 
-TVLDSVideoLogger::~TVLDSVideoLogger() = default;
+TVLDSVideoLogger::~TVLDSVideoLogger() {
+  std::lock_guard<std::mutex> Guard(RegistryMutex());
+  auto &Loggers = Registry();
+  Loggers.erase(std::remove(Loggers.begin(), Loggers.end(), this), Loggers.end());
+}
+
+bool TVLDSVideoLogger::IsWriting(const std::string &path) {
+  if (path.empty())
+    return false;
+  const std::string Wanted = SamePath(path);
+  std::lock_guard<std::mutex> Registered(RegistryMutex());
+  for (const TVLDSVideoLogger *Logger : Registry()) {
+    std::string Open, Next;
+    {
+      std::lock_guard<std::mutex> Guard(Logger->Mutex);
+      Open = Logger->OpenName;
+      const bool WillWrite = Logger->Enabled && !Logger->Finished && !Logger->Failed &&
+                             !Logger->ShuttingDown && !Logger->FileName.empty();
+      if (WillWrite)
+        Next = Logger->FileName;
+    }
+    if ((!Open.empty() && Open == Wanted) || (!Next.empty() && SamePath(Next) == Wanted))
+      return true;
+  }
+  return false;
+}
 
 void TVLDSVideoLogger::StopOwnThread() {
   {
@@ -163,6 +220,7 @@ void TVLDSVideoLogger::Run() {
         Report(Error);
       {
         std::lock_guard<std::mutex> Guard(Mutex);
+        OpenName.clear();
         ++FinishesDone;
       }
       Changed.notify_all();
@@ -176,7 +234,9 @@ void TVLDSVideoLogger::Run() {
         if (Name.empty())
           throw std::runtime_error("No file name is set for the video recording");
         Writer.Open(Name, Item.Frame.GetWidth(), Item.Frame.GetHeight());
+        const std::string Opened = SamePath(Name);
         std::lock_guard<std::mutex> Guard(Mutex);
+        OpenName = Opened;
         Written = 0;
       }
       TVLImageBuffer Frame = Item.Frame;
@@ -195,6 +255,7 @@ void TVLDSVideoLogger::Run() {
       }
       {
         std::lock_guard<std::mutex> Guard(Mutex);
+        OpenName.clear();
         Failed = true;
         Items.erase(
             std::remove_if(Items.begin(), Items.end(), [](const TItem &I) { return !I.Finish; }),

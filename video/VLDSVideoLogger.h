@@ -65,6 +65,12 @@ public:
   TVLLoggerProgressEvent OnProgress;
   TVLLoggerErrorEvent OnError;
 
+  // Whether a logger of this process is writing the file at `path`: it has
+  // the file open, or it is switched on to write it with its next frame.
+  // Relative names count from the current folder, so two windows never
+  // record into one file unknowingly.
+  static bool IsWriting(const std::string &path);
+
 protected:
   // Takes no more frames, writes those accepted, finishes the file and ends
   // the encoder thread.
@@ -102,5 +108,7 @@ private:
   int64_t Written = 0;
   int64_t FrameLimit = 0;
   int64_t Taken = 0; // frames taken into the current file
+  // The file the encoder has open, as an absolute path; empty when none.
+  std::string OpenName;
   std::thread Thread;
 };

@@ -230,7 +230,8 @@ TEST_F(ConfigForm, FileNamesFollowEverySubjectEdit) {
   EXPECT_EQ(Form->SubjectSG->Cell(2, 1), "M1-20211225-P1-N0.avi");
 
   EditSubject(1, 2, "../../rat");
-  EXPECT_EQ(Side->Loggers[1]->GetFileName(), ".._.._rat-20211225-P1-N0.avi");
+  // Not a hidden file: its leading dots become "_".
+  EXPECT_EQ(Side->Loggers[1]->GetFileName(), "___.._rat-20211225-P1-N0.avi");
   EditSubject(1, 2, "M1");
   EXPECT_EQ(Side->Loggers[1]->GetFileName(), "M1-20211225-P1-N0-C2.avi");
 }

@@ -297,7 +297,7 @@ TEST_F(RecordingSafety, RecordNeverReplacesARunWithoutAsking) {
     SetTimer(0, 0, c.seconds);
     if (c.saved) {
       Dialogs.AnswerSaveFile(QDir(Dir.path()).filePath("Data.xlsx").toStdString());
-      Dialogs.AnswerSaveFile(std::nullopt);
+      Dialogs.AnswerSaveFile(QDir(Dir.path()).filePath("Data List.xlsx").toStdString());
       Track->FileSaveBitBtn->click();
     }
     const size_t asked = Dialogs.Asked().size();

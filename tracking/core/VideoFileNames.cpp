@@ -23,8 +23,14 @@ std::string SafePart(const std::string &text) {
 
 std::string FileName(const std::string &subject, const std::string &dateText,
                      const std::string &phase, const std::string &novel) {
-  return SafePart(subject) + SafePart(dateText) + "-P" + SafePart(phase) + "-N" + SafePart(novel) +
-         ".avi";
+  std::string name = SafePart(subject) + SafePart(dateText) + "-P" + SafePart(phase) + "-N" +
+                     SafePart(novel) + ".avi";
+  for (char &c : name) {
+    if (c != '.')
+      break;
+    c = '_';
+  }
+  return name;
 }
 
 std::vector<std::string> BuildFileNames(const std::vector<TSubjectRow> &rows,
@@ -46,6 +52,40 @@ std::vector<std::string> BuildFileNames(const std::vector<TSubjectRow> &rows,
     names.push_back(name);
   }
   return names;
+}
+
+std::string NameProblem(int cage, const std::string &name) {
+  const std::string which = "The video file name of Cage " + std::to_string(cage);
+  if (name.size() > MaxNameBytes)
+    return which + " is too long (" + std::to_string(name.size()) + " bytes, at most " +
+           std::to_string(MaxNameBytes) + "):\n" + name;
+  const bool unusable =
+      name.empty() || name[0] == '.' || std::any_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || u < 0x20 || u == 0x7F;
+      });
+  if (unusable)
+    return which + " cannot be a file name:\n" + name;
+  return {};
+}
+
+std::string NameProblemsText(const std::vector<std::string> &names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string problem = NameProblem(static_cast<int>(i) + 1, names[i]);
+    if (!problem.empty())
+      text += problem + "\n";
+  }
+  if (!text.empty())
+    text += "Recording is not started.";
+  return text;
+}
+
+std::string BeingRecordedText(const std::vector<std::string> &files) {
+  std::string text = "Another window is recording to:\n";
+  for (const std::string &f : files)
+    text += f + "\n";
+  return text + "Recording is not started.";
 }
 
 } // namespace VideoFileNames

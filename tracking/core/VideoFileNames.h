@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ std::string DateText(int year, int month, int day);
 // characters become "_", so no subject text can send the file elsewhere.
 std::string SafePart(const std::string &text);
 
-// Subject + date text + "-P" + phase + "-N" + novel + ".avi".
+// Subject + date text + "-P" + phase + "-N" + novel + ".avi". A name never
+// starts with ".": leading dots become "_" as folder separators do, so no
+// video file is hidden.
 std::string FileName(const std::string &subject, const std::string &dateText,
                      const std::string &phase, const std::string &novel);
 
@@ -30,5 +33,21 @@ struct TSubjectRow {
 // from 1) before ".avi".
 std::vector<std::string> BuildFileNames(const std::vector<TSubjectRow> &rows,
                                         const std::string &dateText);
+
+// The longest name one folder entry may have (NAME_MAX), in bytes.
+constexpr std::size_t MaxNameBytes = 255;
+
+// Why `name` cannot be created as a file of the current folder: too long, or
+// holding what a plain visible file name cannot (a folder separator, a
+// control character, a leading ".", nothing at all). Empty when it can.
+std::string NameProblem(int cage, const std::string &name);
+
+// The refusal of a recording over the names of its cages (cage i + 1 writes
+// names[i]), naming each cage and name that cannot be written; empty when
+// every name can be written.
+std::string NameProblemsText(const std::vector<std::string> &names);
+
+// The refusal of a recording whose files another window is recording.
+std::string BeingRecordedText(const std::vector<std::string> &files);
 
 } // namespace VideoFileNames

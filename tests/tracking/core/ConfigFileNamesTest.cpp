@@ -24,7 +24,7 @@ TEST(ConfigFileNames, NoSubjectTextLeadsOutOfTheCurrentFolder) {
     const char *Expected;
   };
   const TCase cases[] = {
-      {"../up", ".._up-20210203-P1-N0.avi"},   {"/etc/x", "_etc_x-20210203-P1-N0.avi"},
+      {"../up", "___up-20210203-P1-N0.avi"},   {"/etc/x", "_etc_x-20210203-P1-N0.avi"},
       {"a\\b", "a_b-20210203-P1-N0.avi"},      {"line\nbreak", "line_break-20210203-P1-N0.avi"},
       {"Maus-ä", "Maus-ä-20210203-P1-N0.avi"},
   };
@@ -57,4 +57,65 @@ TEST(ConfigFileNames, AFreeNameIsFoundEvenWhenASubjectMimicsTheSuffix) {
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+// A subject of dots would hide the file: the leading dots become "_" as a
+// folder separator does; dots further on stay.
+TEST(ConfigFileNames, NoNameStartsWithADot) {
+  struct TCase {
+    const char *Subject;
+    const char *Expected;
+  };
+  const TCase cases[] = {
+      {"..", "__-20261217-P1-N0.avi"},
+      {".", "_-20261217-P1-N0.avi"},
+      {".hidden", "_hidden-20261217-P1-N0.avi"},
+      {"M.1.", "M.1.-20261217-P1-N0.avi"},
+      {"", "-20261217-P1-N0.avi"},
+  };
+  for (const TCase &c : cases)
+    EXPECT_EQ(FileName(c.Subject, "-20261217", "1", "0"), c.Expected) << c.Subject;
+}
+
+// Every name is checked before a recording touches a file: one entry of a
+// folder holds at most 255 bytes, and only a visible plain name will do.
+TEST(ConfigFileNames, NamesThatCannotBeWrittenAreTold) {
+  const std::string ok = "M1-20261217-P1-N0.avi";
+  const std::string longest = std::string(251, 'M') + ".avi"; // 255 bytes
+  const std::string tooLong = std::string(252, 'M') + ".avi"; // 256 bytes
+  // 128 two-byte letters: 128 characters, 256 bytes.
+  std::string umlauts;
+  for (int i = 0; i < 128; ++i)
+    umlauts += "\xC3\xA4";
+  struct TCase {
+    std::string Name;
+    std::string Problem; // empty: the name can be written
+  } cases[] = {
+      {ok, ""},
+      {longest, ""},
+      {tooLong, "The video file name of Cage 3 is too long (256 bytes, at most 255):\n" + tooLong},
+      {umlauts, "The video file name of Cage 3 is too long (256 bytes, at most 255):\n" + umlauts},
+      {".hidden.avi", "The video file name of Cage 3 cannot be a file name:\n.hidden.avi"},
+      {"a/b.avi", "The video file name of Cage 3 cannot be a file name:\na/b.avi"},
+      {"a\tb.avi", "The video file name of Cage 3 cannot be a file name:\na\tb.avi"},
+      {"", "The video file name of Cage 3 cannot be a file name:\n"},
+  };
+  for (const TCase &c : cases)
+    EXPECT_EQ(NameProblem(3, c.Name), c.Problem) << c.Name;
+
+  // Any subject at all gives a name that can be written, or one refused for
+  // its length only.
+  EXPECT_EQ(NameProblem(1, FileName("..", "-20261217", "1", "0")), "");
+  EXPECT_EQ(NameProblem(1, FileName("/\n\x7f", "-20261217", "1", "0")), "");
+}
+
+TEST(ConfigFileNames, OneRefusalNamesEveryCageThatCannotRecord) {
+  const std::string subject(300, 'M');
+  const std::vector<std::string> names = BuildFileNames(
+      {{"M1", "1", "0"}, {subject, "1", "0"}, {"M3", "1", "0"}, {subject, "2", "0"}}, "-20261217");
+  EXPECT_EQ(NameProblemsText({names[0], names[2]}), "");
+  EXPECT_EQ(NameProblemsText(names),
+            "The video file name of Cage 2 is too long (319 bytes, at most 255):\n" + names[1] +
+                "\nThe video file name of Cage 4 is too long (319 bytes, at most 255):\n" +
+                names[3] + "\nRecording is not started.");
 }
