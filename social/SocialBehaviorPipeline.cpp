@@ -33,6 +33,9 @@ void TSocialBehaviorForm::CreateVideoComponents() {
   VLGrayScale = LPMake<TVLGrayScale>();
   VLDSVideoLogger = LPMake<TVLDSVideoLogger>();
   VLDSVideoLogger->SetEnabled(true);
+  VLDSVideoLogger->OnError = [this](TVLDSVideoLogger *Sender, const std::string &Message) {
+    VLDSVideoLoggerError(Sender, Message);
+  };
 
   VLDSVideoPlayer = LPMake<TVLDSVideoPlayer>();
   // Played frames reach the detection in the main thread, every one in order

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracking/core/TrackRecords.h"
+#include "ui/core/RecordingTexts.h"
 
 #include <string>
 #include <vector>
@@ -47,20 +48,14 @@ struct TCloseQuestion {
 };
 TCloseQuestion CloseQuestion(int runState);
 
-// What "Record" says before it starts, in the words of the window's close
-// question: a timer of 0:00:00 is refused, results never saved and video
-// files that would be written over are asked about (OK goes on).
+// What "Record" says before it starts: a timer of 0:00:00 is refused; the
+// questions about unsaved results and existing files, and the message of a
+// file that could not be written, are those of both windows.
 extern const char *const ZeroTimerText;
-extern const char *const UnsavedDataQuestion;
-std::string OverwriteQuestion(const std::vector<std::string> &files);
-
-// The message of a video file that could not be written, naming the file
-// when the reason alone does not.
-std::string RecordingErrorText(const std::string &reason, const std::string &file);
-
-// The names among `files` that are existing files (a folder or device of
-// that name is no file to lose), each once, in their order.
-std::vector<std::string> ExistingFiles(const std::vector<std::string> &files);
+using ::ExistingFiles;
+using ::OverwriteQuestion;
+using ::RecordingErrorText;
+using ::UnsavedDataQuestion;
 
 // The caption of the cages' state labels in a state.
 std::string StateCaption(int runState);
