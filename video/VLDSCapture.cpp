@@ -1,8 +1,45 @@
 #include "video/VLDSCapture.h"
 
+#include "video/LPWaitForOthers.h"
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
+
+namespace {
+using TSteady = std::chrono::steady_clock;
+
+// How long switching off waits for a Grab under way to return before the
+// source is abandoned: a camera hands out a picture every tenth of a second.
+constexpr auto GrabGrace = std::chrono::milliseconds(500);
+
+std::string StallReason(double Seconds) {
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%g", Seconds);
+  return std::string("the camera delivered no picture for ") + Text + " s";
+}
+} // namespace
+
+// One switched-on period. The grabbing thread touches the capture only while
+// it is not abandoned; once abandoned it keeps to this state, which it shares,
+// so it may outlive the capture.
+struct TVLDSCapture::TRun {
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  std::unique_ptr<TVLFrameSource> Source;
+  TSteady::duration StallAfter{};
+  double StallSeconds = 0;
+  std::uint64_t Switch = 0; // the capture's Switches when it was switched on
+  bool StopAsked = false;   // the grabbing thread is to end
+  bool Grabbing = false;    // it waits in Source->Grab, since GrabSince
+  TSteady::time_point GrabSince;
+  bool Abandoned = false;  // it may no longer touch the capture
+  bool EndsItself = false; // the run stopped on its own and has said so downstream
+  bool Left = false;       // the grabbing thread is done with the capture
+};
 
 TVLDSCapture::TVLDSCapture()
     : OutputPin(this), Events(this), Source(std::make_unique<TVLCameraSource>()) {}
@@ -55,6 +92,16 @@ double TVLDSCapture::GetDeliveredFrameRate() const {
   return std::min(Rate, NominalFrameRate);
 }
 
+double TVLDSCapture::GetStallSeconds() const {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  return StallSeconds;
+}
+
+void TVLDSCapture::SetStallSeconds(double Value) {
+  std::lock_guard<std::mutex> Guard(Mutex);
+  StallSeconds = Value > 0 ? Value : 3;
+}
+
 bool TVLDSCapture::GetEnabled() const {
   std::lock_guard<std::mutex> Guard(Mutex);
   return Enabled && !Ended;
@@ -62,37 +109,73 @@ bool TVLDSCapture::GetEnabled() const {
 
 void TVLDSCapture::SetEnabled(bool Value) {
   std::unique_lock<std::mutex> Guard(Mutex);
-  if (Enabled && Ended) {
-    // The source ended or failed on its own: tidy up, so that switching on
-    // again opens it anew.
-    Enabled = false;
-    Guard.unlock();
-    if (Thread.joinable())
-      Thread.join();
-    Guard.lock();
-    Source->Close();
-  }
+  if (Enabled && Ended)
+    Finish(Guard); // stopped on its own: tidy up, so that switching on opens the source anew
   if (Value == Enabled)
     return;
-  if (Value) {
-    const double Delivered = std::min(Rate, NominalFrameRate);
-    Source->Open(Width, Height, Delivered); // throws when the camera cannot be opened
-    Enabled = true;
-    Running = true;
-    Ended = false;
-    Guard.unlock();
-    TOWStartOperation Start;
-    OutputPin.Notify(Start);
-    Thread = std::thread([this, Delivered] { Run(1.0 / Delivered); });
+  if (!Value) {
+    Finish(Guard);
     return;
   }
-  Enabled = false;
-  Running = false;
+  const double Delivered = std::min(Rate, NominalFrameRate);
+  Source->Open(Width, Height, Delivered); // throws when the camera cannot be opened
+  auto R = std::make_shared<TRun>();
+  R->Source = std::move(Source);
+  R->StallSeconds = StallSeconds;
+  R->StallAfter =
+      std::chrono::duration_cast<TSteady::duration>(std::chrono::duration<double>(StallSeconds));
+  R->Switch = ++Switches;
+  Current = R;
+  Enabled = true;
+  Ended = false;
   Guard.unlock();
-  if (Thread.joinable())
-    Thread.join();
+  TOWStartOperation Start;
+  OutputPin.Notify(Start);
+  Grabber = std::thread([this, R, Delivered] { Grab(R, 1.0 / Delivered); });
+  Watchdog = std::thread([this, R] { Watch(R); });
+}
+
+void TVLDSCapture::Finish(std::unique_lock<std::mutex> &Guard) {
+  Enabled = false;
+  ++Switches;
+  const std::shared_ptr<TRun> R = std::move(Current);
+  Guard.unlock();
+  bool Abandoned, EndsItself;
+  {
+    // A grabbing thread waiting for room in a full main-thread queue hands
+    // its frame over beyond the limit and goes on, whatever the main thread
+    // does meanwhile.
+    TLPWaitForOthers Waiting;
+    std::unique_lock<std::mutex> Run(R->Mutex);
+    R->StopAsked = true;
+    R->Changed.notify_all();
+    const auto Deadline = TSteady::now() + GrabGrace;
+    while (!R->Left && !R->Abandoned) {
+      if (!R->Grabbing)
+        R->Changed.wait(Run); // delivering: it ends at the next check
+      else if (R->Changed.wait_until(Run, Deadline) == std::cv_status::timeout && R->Grabbing)
+        R->Abandoned = true;
+    }
+    Abandoned = R->Abandoned;
+    EndsItself = R->EndsItself;
+  }
+  if (Watchdog.joinable())
+    Watchdog.join();
+  if (Abandoned)
+    Grabber.detach(); // it frees the source when its Grab returns
+  else if (Grabber.joinable())
+    Grabber.join();
+  if (!EndsItself) {
+    TOWStopOperation Stop;
+    OutputPin.Notify(Stop);
+  }
   Guard.lock();
-  Source->Close();
+  if (Abandoned) {
+    Source = std::make_unique<TVLCameraSource>();
+  } else {
+    Source = std::move(R->Source);
+    Source->Close();
+  }
 }
 
 void TVLDSCapture::Deliver(const cv::Mat &Picture) {
@@ -119,25 +202,67 @@ void TVLDSCapture::Deliver(const cv::Mat &Picture) {
   OutputPin.SubmitBuffer(Buffer);
 }
 
-void TVLDSCapture::Run(double Period) {
+namespace {
+// The last act of an abandoned grabbing thread: only the shared state is left
+// to it.
+void FreeAbandonedSource(std::unique_ptr<TVLFrameSource> &Source) {
+  try {
+    Source->Close();
+  } catch (const std::exception &) {
+    // nobody is left to tell
+  }
+  Source.reset();
+}
+} // namespace
+
+void TVLDSCapture::Grab(const std::shared_ptr<TRun> &R, double Period) {
   // Frames are kept on an even grid of Period seconds; a quarter period of
   // slack absorbs the jitter of camera time stamps.
   const double Slack = Period / 4;
   bool First = true;
   double NextDue = 0;
-  std::string Error;
+  std::string Reason;
+  bool Failure = false;
   // Kept across frames, so the source can decode into the same memory each time.
   cv::Mat Picture;
-  while (Running) {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> Run(R->Mutex);
+      if (R->StopAsked)
+        break;
+      R->Grabbing = true;
+      R->GrabSince = TSteady::now();
+    }
+    R->Changed.notify_all(); // the watchdog starts timing this Grab
     double Seconds = 0;
     bool Got = false;
+    std::string Error;
     try {
-      Got = Source->Grab(Picture, Seconds);
+      Got = R->Source->Grab(Picture, Seconds);
     } catch (const std::exception &E) {
-      Error = E.what();
+      Error = *E.what() ? E.what() : "the camera failed";
     }
-    if (!Got || !Running)
-      break;
+    {
+      std::unique_lock<std::mutex> Run(R->Mutex);
+      R->Grabbing = false;
+      if (R->Abandoned) {
+        Run.unlock();
+        FreeAbandonedSource(R->Source);
+        return; // the capture may be gone: not a word to it
+      }
+      R->Changed.notify_all();
+      if (R->StopAsked)
+        break;
+      if (!Error.empty()) {
+        Reason = Error;
+        Failure = true;
+        break;
+      }
+      if (!Got) {
+        Reason = "the camera's stream ended";
+        break;
+      }
+    }
     if (!First && Seconds < NextDue - Slack)
       continue; // thinned
     if (First || Seconds - NextDue > Period)
@@ -147,19 +272,68 @@ void TVLDSCapture::Run(double Period) {
     try {
       Deliver(Picture);
     } catch (const std::exception &E) {
-      Error = E.what();
+      Reason = *E.what() ? E.what() : "the camera's picture could not be delivered";
+      Failure = true;
       break;
     }
   }
+  bool OnItsOwn;
+  {
+    std::lock_guard<std::mutex> Run(R->Mutex);
+    OnItsOwn = !Reason.empty() && !R->StopAsked;
+    R->EndsItself = OnItsOwn;
+  }
+  if (OnItsOwn)
+    EndOnItsOwn(*R, Reason, Failure);
+  {
+    std::lock_guard<std::mutex> Run(R->Mutex);
+    R->Left = true;
+  }
+  R->Changed.notify_all();
+}
+
+void TVLDSCapture::Watch(const std::shared_ptr<TRun> &R) {
+  {
+    std::unique_lock<std::mutex> Run(R->Mutex);
+    for (;;) {
+      if (R->Left || R->StopAsked || R->Abandoned || R->EndsItself)
+        return;
+      if (!R->Grabbing) {
+        R->Changed.wait(Run);
+        continue;
+      }
+      const auto Due = R->GrabSince + R->StallAfter;
+      if (TSteady::now() < Due) {
+        R->Changed.wait_until(Run, Due);
+        continue;
+      }
+      // Stalled: the grabbing thread is left in its Grab and never heard of again.
+      R->Abandoned = true;
+      R->StopAsked = true;
+      R->EndsItself = true;
+      break;
+    }
+  }
+  R->Changed.notify_all();
+  EndOnItsOwn(*R, StallReason(R->StallSeconds), true);
+}
+
+void TVLDSCapture::EndOnItsOwn(const TRun &R, const std::string &Reason, bool Failure) {
   Ended = true;
   TOWStopOperation Stop;
   OutputPin.Notify(Stop);
-  if (!Error.empty() && Running) {
-    Events.Post([this, Error] {
-      if (OnError)
-        OnError(this, Error);
-      else
-        throw std::runtime_error(Error); // shown by the message loop
-    });
-  }
+  const std::uint64_t Switch = R.Switch;
+  Events.Post([this, Switch, Reason, Failure] {
+    {
+      std::lock_guard<std::mutex> Guard(Mutex);
+      if (Switches != Switch)
+        return; // switched off or on since: that switching speaks for itself
+    }
+    if (OnEnded)
+      OnEnded(this, Reason);
+    else if (Failure && OnError)
+      OnError(this, Reason);
+    else if (Failure)
+      throw std::runtime_error(Reason); // shown by the message loop
+  });
 }

@@ -7,6 +7,7 @@
 #include "video/VLImageBuffer.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,10 @@
 class TVLDSCapture;
 
 using TVLCaptureErrorEvent = std::function<void(TVLDSCapture *Sender, const std::string &Message)>;
+// Reason: a short English text fit for a message, e.g. "the camera's stream
+// ended", the error the source reported, or "the camera delivered no picture
+// for 3 s".
+using TVLCaptureEndEvent = std::function<void(TVLDSCapture *Sender, const std::string &Reason)>;
 
 // The camera as a pipeline component: while Enabled, pictures of the set
 // size and format leave its output pin from the capture's own thread.
@@ -24,10 +29,15 @@ using TVLCaptureErrorEvent = std::function<void(TVLDSCapture *Sender, const std:
 // for 10 and whatever it delivers faster is thinned evenly to that rate (a
 // rate set below 10 is kept). A frame source may be handed in instead of the
 // camera. Switching on a camera that cannot be opened throws an error saying
-// so; a camera that stops delivering mid-way is reported in the main thread
-// through OnError or, when that is not set, as an exception of the message
-// loop. Switching off (or the source ending) ends the stream downstream, which
+// so. Switching off (or the source ending) ends the stream downstream, which
 // lets loggers finish their files.
+//
+// Switching off returns within about a second whatever the source and what is
+// downstream do: a frame waiting for room in a full main-thread queue is
+// handed over beyond the queue's limit (see TLPWaitForOthers), and a source
+// whose Grab does not return in time is abandoned: its thread is left to
+// finish on its own, never delivers again, and frees the source when its Grab
+// returns. The capture then falls back to the default camera.
 class TVLDSCapture : public TLPComponent {
 public:
   static constexpr double NominalFrameRate = 10;
@@ -54,15 +64,37 @@ public:
   void SetEnabled(bool Value);
   void Close() { SetEnabled(false); }
 
+  // Raised once, in the main thread, when the capture stops on its own while
+  // switched on: its source ended, failed (Grab or the delivery threw), or
+  // delivered no picture for GetStallSeconds(). By then the stream has ended
+  // downstream and GetEnabled() is false. Never raised by SetEnabled(false)
+  // or Close, nor for an end that a later switching off or on overtook.
+  TVLCaptureEndEvent OnEnded;
+  // A failure (not a plain end of the stream) when OnEnded is not set; unset
+  // too, the failure is an exception of the message loop.
   TVLCaptureErrorEvent OnError;
+
+  // How long a switched-on capture may deliver nothing before it counts as
+  // stopped; taken at the next switching on.
+  double GetStallSeconds() const;
+  void SetStallSeconds(double Seconds);
 
 protected:
   // Switched off, so the stream ends downstream while the capture is alive.
   void StopOwnThread() override { SetEnabled(false); }
 
 private:
-  void Run(double Period);
+  // What one switched-on period shares with its threads; see VLDSCapture.cpp.
+  struct TRun;
+
+  void Grab(const std::shared_ptr<TRun> &R, double Period);
+  void Watch(const std::shared_ptr<TRun> &R);
   void Deliver(const cv::Mat &Picture);
+  // Ends the stream downstream and tells the main thread why, once.
+  void EndOnItsOwn(const TRun &R, const std::string &Reason, bool Failure);
+  // Stops the threads of the current run (Mutex not held) and takes the
+  // source back, or the default camera when the source was abandoned.
+  void Finish(std::unique_lock<std::mutex> &Guard);
 
   TSLMainThreadEvents Events;
   mutable std::mutex Mutex;
@@ -71,8 +103,13 @@ private:
   int Height = 480;
   TVLVideoFormat Format = vfRGB24;
   double Rate = NominalFrameRate;
+  double StallSeconds = 3;
   bool Enabled = false;
-  std::atomic<bool> Running{false};
-  std::atomic<bool> Ended{false}; // the capture thread has finished
-  std::thread Thread;
+  // Counts switchings on and off, so an end told late is dropped when the
+  // user has switched since.
+  std::uint64_t Switches = 0;
+  std::atomic<bool> Ended{false}; // the run has stopped on its own
+  std::shared_ptr<TRun> Current;
+  std::thread Grabber;
+  std::thread Watchdog;
 };
