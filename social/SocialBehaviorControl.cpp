@@ -317,6 +317,14 @@ void TSocialBehaviorForm::VLDSVideoLoggerError(TVLDSVideoLogger *Sender,
   Dialogs().ErrorBox(RecordingErrorText(Message, file));
 }
 
+void TSocialBehaviorForm::VLDSCaptureEnded(TVLDSCapture *, const std::string &Reason) {
+  // The stream has ended downstream already; the file is finished here, as
+  // Stop finishes it, before the user is told.
+  const std::string file = VLDSVideoLogger->GetFileName();
+  StopRecordingMedia();
+  Dialogs().ErrorBox(CameraStoppedText(Reason, file));
+}
+
 void TSocialBehaviorForm::FormClose(QObject *, TCloseAction &Action) {
   Action = caFree;
 }

@@ -29,6 +29,9 @@ void TSocialBehaviorForm::CreateVideoComponents() {
   VLDSCapture->SetFrameSize(CameraWidth, CameraHeight);
   VLDSCapture->SetVideoFormat(vfRGB24);
   VLDSCapture->SetFrameRate(CameraRate);
+  VLDSCapture->OnEnded = [this](TVLDSCapture *Sender, const std::string &Reason) {
+    VLDSCaptureEnded(Sender, Reason);
+  };
 
   VLGrayScale = LPMake<TVLGrayScale>();
   VLDSVideoLogger = LPMake<TVLDSVideoLogger>();

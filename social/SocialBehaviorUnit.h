@@ -292,6 +292,7 @@ public:
   // A write error of the recording, and the camera stopping on its own: each
   // ends the recording as Stop does and says why.
   void VLDSVideoLoggerError(TVLDSVideoLogger *Sender, const std::string &Message);
+  void VLDSCaptureEnded(TVLDSCapture *Sender, const std::string &Reason);
   void FormCloseQuery(QObject *Sender, bool &CanClose);
   void FormClose(QObject *Sender, TCloseAction &Action);
 

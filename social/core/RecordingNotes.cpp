@@ -6,6 +6,5 @@ const char *const FileAtNextRecText =
     "Recording is running. The new file takes effect at the next Rec";
 
 std::string CameraStoppedText(const std::string &reason, const std::string &file) {
-  return "The recording into \"" + file + "\" ended: " + reason +
-         ". The file keeps what was recorded.";
+  return "The recording into \"" + file + "\" ended: " + reason;
 }

@@ -10,6 +10,6 @@
 extern const char *const SettingsAtNextRecText;
 extern const char *const FileAtNextRecText;
 
-// The message of a recording that ended because the camera stopped: the
-// camera's reason, and the file that keeps what was recorded.
+// The message of a recording that ended because the camera stopped on its
+// own: the file it was written into, and the camera's reason.
 std::string CameraStoppedText(const std::string &reason, const std::string &file);

@@ -93,10 +93,13 @@ inline std::string Bytes(const std::string &file) {
 // out its last picture again under that picture's time, which the capture
 // drops as it drops a camera's surplus frames; so the capture can be
 // switched off at any moment, and a file holds exactly the frames allowed.
+// A stalling camera instead hangs in its Grab until more frames are allowed.
 // Release ends every wait (the source then ends its stream).
 class TCodedCamera {
 public:
-  TCodedCamera() : State(std::make_shared<TState>()) {}
+  explicit TCodedCamera(bool stalls = false) : State(std::make_shared<TState>()) {
+    State->Stalls = stalls;
+  }
 
   std::unique_ptr<TVLFrameSource> Source() { return std::make_unique<TSource>(State); }
 
@@ -121,6 +124,7 @@ private:
     std::condition_variable Changed;
     long long Allowed = 0;
     long long Next = 0;
+    bool Stalls = false;
     bool Released = false;
   };
 
@@ -132,7 +136,7 @@ private:
     bool Grab(cv::Mat &frame, double &seconds) override {
       std::unique_lock<std::mutex> guard(State->Mutex);
       const auto ready = [&] { return State->Released || State->Next < State->Allowed; };
-      if (State->Next == 0)
+      if (State->Next == 0 || State->Stalls)
         State->Changed.wait(guard, ready);
       else
         State->Changed.wait_for(guard, std::chrono::milliseconds(10), ready);

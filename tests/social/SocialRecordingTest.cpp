@@ -21,6 +21,7 @@
 #include "video/VLDSVideoPlayer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 
@@ -31,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -318,5 +321,101 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     250}),
     [](const ::testing::TestParamInfo<TWriteFailure> &info) { return info.param.What; });
+
+// How a camera can stop on its own during a recording.
+struct TCameraEnd {
+  const char *What;
+  const char *Reason; // in the message
+  int Frames;         // pictures it delivers first
+};
+
+class SocialRecordingCameraEnd : public SocialRecording,
+                                 public ::testing::WithParamInterface<TCameraEnd> {
+protected:
+  // The camera of the case, handed to the window's capture.
+  void UseCamera(const TCameraEnd &end) {
+    const std::string what = end.What;
+    const long long frames = end.Frames;
+    if (what == "StreamEnds") {
+      Form->VLDSCapture->SetFrameSource(
+          std::make_unique<TVLGeneratedSource>(Picture, 10, false, frames));
+    } else if (what == "CameraFails") {
+      Form->VLDSCapture->SetFrameSource(std::make_unique<TVLGeneratedSource>(
+          [frames](long long n) {
+            if (n >= frames)
+              throw std::runtime_error("the camera was unplugged");
+            return Picture(n);
+          },
+          10, false));
+    } else {
+      Form->VLDSCapture->SetFrameSource(Stalling.Source());
+      Form->VLDSCapture->SetStallSeconds(0.5);
+      Stalling.Allow(frames);
+    }
+  }
+  void TearDown() override {
+    Stalling.Release();
+    SocialRecording::TearDown();
+  }
+  TCodedCamera Stalling{true};
+};
+
+// A camera whose stream ends, fails or stalls ends the recording as Stop
+// does: the file finished with every frame delivered, "Rec" offered again,
+// and one message that names the file and the camera's reason.
+TEST_P(SocialRecordingCameraEnd, EndsTheRecordingAndSaysWhy) {
+  const TCameraEnd &end = GetParam();
+  UseCamera(end);
+  Dialogs.ExpectErrors();
+  Timer->start();
+  const std::string file = Path("a.avi");
+
+  RecInto(file);
+  ASSERT_TRUE(PumpUntil([&] { return !Dialogs.Errors().empty(); }));
+  PumpFor(300);
+
+  ASSERT_EQ(Dialogs.Errors().size(), 1u);
+  const std::string message = Dialogs.Errors()[0];
+  EXPECT_EQ(message, CameraStoppedText(end.Reason, file));
+  EXPECT_FALSE(Form->Recording);
+  EXPECT_FALSE(Form->VLDSCapture->GetEnabled());
+  EXPECT_TRUE(Form->RecButton->isEnabled());
+  EXPECT_FALSE(Timer->Enabled());
+  EXPECT_EQ(Form->RunState, 1);
+  EXPECT_EQ(FileCodes(file), Frames(0, end.Frames));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SocialRecordingCameraEnd,
+    ::testing::Values(TCameraEnd{"StreamEnds", "the camera's stream ended", 12},
+                      TCameraEnd{"CameraFails", "the camera was unplugged", 8},
+                      TCameraEnd{"CameraStalls", "the camera delivered no picture for 0.5 s", 6}),
+    [](const ::testing::TestParamInfo<TCameraEnd> &info) { return info.param.What; });
+
+// Stop returns at once however long the camera hangs, with the file finished
+// and nothing to report: the user stopped the recording.
+TEST_F(SocialRecording, StopReturnsAtOnceUnderAStalledCamera) {
+  TCodedCamera stalling(true);
+  Form->VLDSCapture->SetFrameSource(stalling.Source());
+  Form->VLDSCapture->SetStallSeconds(60);
+  const std::string file = Path("a.avi");
+  RecInto(file);
+  stalling.Allow(6);
+  ASSERT_TRUE(PumpUntil([&] { return Form->VLDSVideoLogger->GetFramesWritten() == 6; }));
+  PumpFor(100); // the camera now hangs in its Grab
+
+  QElapsedTimer stop;
+  stop.start();
+  Form->StopButton->click();
+  const qint64 took = stop.elapsed();
+
+  EXPECT_LT(took, 3000);
+  EXPECT_EQ(FileCodes(file), Frames(0, 6));
+  EXPECT_FALSE(Form->Recording);
+  EXPECT_TRUE(Form->RecButton->isEnabled());
+  PumpFor(300);
+  EXPECT_TRUE(Dialogs.Errors().empty());
+  stalling.Release();
+}
 
 } // namespace
