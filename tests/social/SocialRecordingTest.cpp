@@ -90,6 +90,24 @@ TEST_F(SocialRecording, StopFinishesTheFileWithEveryFrameTaken) {
   EXPECT_EQ(Form->RunState, 1); // closing still asks
 }
 
+// A file opened for analysis during a recording does not take away the
+// way to end it: "Stop" ends the recording and finishes its file.
+TEST_F(SocialRecording, StopEndsARecordingDuringWhichAFileWasOpened) {
+  const std::string file = Path("a.avi");
+  RecInto(file);
+  ASSERT_TRUE(Take(5, 5));
+  Dialogs.AnswerOpenFile(WriteArenaVideo(Dir, 10));
+  Form->FileOpenBitBtn->click();
+  ASSERT_EQ(Form->RunState, 2);
+
+  Form->StopButton->click();
+
+  EXPECT_FALSE(Form->Recording);
+  EXPECT_FALSE(Form->VLDSCapture->GetEnabled());
+  EXPECT_EQ(FileCodes(file), Frames(0, 5));
+  EXPECT_EQ(Form->RunState, 2);
+}
+
 // "Save Data" during a recording chooses the next recording's file: this one
 // goes on into its own file, which the caption keeps naming, and the window
 // says when the new one is used.
