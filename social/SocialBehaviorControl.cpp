@@ -3,9 +3,11 @@
 // closing.
 
 #include "social/SocialBehaviorUnit.h"
+#include "social/SocialSpinner.h"
 
 #include "social/core/ArenaGeometry.h"
 #include "social/core/PlayedAspect.h"
+#include "social/core/RecordingNotes.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
 #include "ui/FlowLayout.h"
@@ -14,6 +16,7 @@
 #include "ui/UpDown.h"
 #include "ui/VLDSImageDisplay.h"
 #include "ui/WindowKit.h"
+#include "ui/core/RecordingTexts.h"
 #include "video/VLCrop.h"
 #include "video/VLDSCapture.h"
 #include "video/VLDSVideoLogger.h"
@@ -28,6 +31,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 TTimer *SocialBehaviorTimer = nullptr;
 
@@ -44,6 +49,8 @@ void TSocialBehaviorForm::CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *M
   RHourUpDown = timer.Hours;
   RMinUpDown = timer.Minutes;
   RSecUpDown = timer.Seconds;
+  for (TUpDown *spinner : {RHourUpDown, RMinUpDown, RSecUpDown})
+    FitSpinnerToItsBox(spinner);
   TimerResetButton = new QPushButton("Reset", bar);
   // The file buttons come before "Copy", the recording ones after it; the
   // last item of the bar is its stretch.
@@ -108,7 +115,24 @@ void TSocialBehaviorForm::DrawRunZoneGrid() {
 void TSocialBehaviorForm::StopRecordingMedia() {
   if (SocialBehaviorTimer)
     SocialBehaviorTimer->SetEnabled(false);
+  FinishRecording();
+}
+
+void TSocialBehaviorForm::FinishRecording() {
+  // The camera first: once no frame comes, the file ends with the frames
+  // already taken, and it is finished before the user is told anything.
   VLDSCapture->SetEnabled(false);
+  if (Recording)
+    VLDSVideoLogger->Close();
+  Recording = false;
+  RecButton->setEnabled(true);
+}
+
+bool TSocialBehaviorForm::ConfirmRecording(const std::string &file) {
+  if (ResultsUnsaved && Dialogs().MessageBox(UnsavedDataQuestion, "Message") != mrOk)
+    return false;
+  const std::vector<std::string> existing = ExistingFiles({file});
+  return existing.empty() || Dialogs().MessageBox(OverwriteQuestion(existing), "Message") == mrOk;
 }
 
 void TSocialBehaviorForm::StartRecording() {
@@ -127,6 +151,11 @@ void TSocialBehaviorForm::StartRecording() {
   VLDSVideoLogger->SetFileName(SaveDialog.FileName);
   LinkCaptureChain();
   VLDSCapture->SetEnabled(true);
+  // The results were cleared with the user's consent; the file being written
+  // is not started over until the recording ends.
+  ResultsUnsaved = false;
+  Recording = true;
+  RecButton->setEnabled(false);
 }
 
 void TSocialBehaviorForm::StartAnalysis() {
@@ -183,6 +212,7 @@ void TSocialBehaviorForm::FileOpenBitBtnClick(QObject *) {
 
 void TSocialBehaviorForm::CloseBitBtnClick(QObject *) {
   if (RunState == 1) {
+    FinishRecording();
     VLDSCapture->Close();
     VLDSCapture->OutputPin.Disconnect();
     RunState = 0;
@@ -195,6 +225,13 @@ void TSocialBehaviorForm::CloseBitBtnClick(QObject *) {
 void TSocialBehaviorForm::FileSaveBitBtnClick(QObject *) {
   if (!SaveDialog.Execute())
     return;
+  if (Recording) {
+    // Every frame of this recording goes into the file it began with (the
+    // caption names it); the new file is the next Rec's.
+    RunState = 1;
+    Dialogs().MessageBox(FileAtNextRecText, "Message");
+    return;
+  }
   VLDSVideoLogger->SetFileName(SaveDialog.FileName);
   VLDSCapture->OutputPin.Connect(OriginalVLDSImageDisplay->InputPin);
   VLGrayScale->OutputPin.Connect(VLCrop->InputPin);
@@ -203,16 +240,24 @@ void TSocialBehaviorForm::FileSaveBitBtnClick(QObject *) {
 }
 
 void TSocialBehaviorForm::RecButtonClick(QObject *) {
-  if (RunState == 1) {
-    StartRecording();
-  } else if (RunState == 2) {
+  // The button is off while a recording is written: "Rec" never starts the
+  // file being written over.
+  if (Recording)
+    return;
+  if (RunState == 2) {
     Dialogs().MessageBox("Please close analysis file first", "Message");
-  } else {
-    if (!SaveDialog.Execute())
-      return;
-    RunState = 1;
-    StartRecording();
+    return;
   }
+  const std::string chosenBefore = SaveDialog.FileName;
+  if (RunState != 1 && !SaveDialog.Execute())
+    return;
+  // Nothing is cleared, named or opened before the user agrees.
+  if (!ConfirmRecording(SaveDialog.FileName)) {
+    SaveDialog.FileName = chosenBefore;
+    return;
+  }
+  RunState = 1;
+  StartRecording();
 }
 
 void TSocialBehaviorForm::StartButtonClick(QObject *) {
@@ -224,9 +269,11 @@ void TSocialBehaviorForm::PlayBitBtnClick(QObject *) {
 }
 
 void TSocialBehaviorForm::StopButtonClick(QObject *) {
-  if (RunState == 1)
+  // A recording is ended in any state: a file opened for analysis during it
+  // must not leave it without a way to stop.
+  if (RunState == 1 || Recording)
     StopRecordingMedia();
-  else if (RunState == 2)
+  if (RunState == 2)
     VLDSVideoPlayer->Stop();
 }
 
@@ -257,8 +304,11 @@ void TSocialBehaviorForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {
 void TSocialBehaviorForm::FormCloseQuery(QObject *, bool &CanClose) {
   if (RunState == 2) {
     CanClose = Dialogs().MessageBox("Analysis is running. Stop?", "Message") == mrOk;
-    if (CanClose)
+    if (CanClose) {
       VLDSVideoPlayer->Stop();
+      if (Recording)
+        StopRecordingMedia();
+    }
   } else if (RunState == 1) {
     CanClose = Dialogs().MessageBox("Recording is running. Stop?", "Message") == mrOk;
     if (CanClose)
@@ -266,6 +316,24 @@ void TSocialBehaviorForm::FormCloseQuery(QObject *, bool &CanClose) {
   } else {
     CanClose = true;
   }
+}
+
+void TSocialBehaviorForm::VLDSVideoLoggerError(TVLDSVideoLogger *Sender,
+                                               const std::string &Message) {
+  // The camera is stopped and the file finished first: the message waits for
+  // the user, the camera does not.
+  const std::string file = Sender ? Sender->GetFileName() : std::string();
+  if (Recording)
+    StopRecordingMedia();
+  Dialogs().ErrorBox(RecordingErrorText(Message, file));
+}
+
+void TSocialBehaviorForm::VLDSCaptureEnded(TVLDSCapture *, const std::string &Reason) {
+  // The stream has ended downstream already; the file is finished here, as
+  // Stop finishes it, before the user is told.
+  const std::string file = VLDSVideoLogger->GetFileName();
+  StopRecordingMedia();
+  Dialogs().ErrorBox(CameraStoppedText(Reason, file));
 }
 
 void TSocialBehaviorForm::FormClose(QObject *, TCloseAction &Action) {

@@ -29,10 +29,16 @@ void TSocialBehaviorForm::CreateVideoComponents() {
   VLDSCapture->SetFrameSize(CameraWidth, CameraHeight);
   VLDSCapture->SetVideoFormat(vfRGB24);
   VLDSCapture->SetFrameRate(CameraRate);
+  VLDSCapture->OnEnded = [this](TVLDSCapture *Sender, const std::string &Reason) {
+    VLDSCaptureEnded(Sender, Reason);
+  };
 
   VLGrayScale = LPMake<TVLGrayScale>();
   VLDSVideoLogger = LPMake<TVLDSVideoLogger>();
   VLDSVideoLogger->SetEnabled(true);
+  VLDSVideoLogger->OnError = [this](TVLDSVideoLogger *Sender, const std::string &Message) {
+    VLDSVideoLoggerError(Sender, Message);
+  };
 
   VLDSVideoPlayer = LPMake<TVLDSVideoPlayer>();
   // Played frames reach the detection in the main thread, every one in order

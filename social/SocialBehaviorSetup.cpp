@@ -6,6 +6,7 @@
 #include "social/SocialSpinner.h"
 
 #include "social/core/ArenaGeometry.h"
+#include "social/core/RecordingNotes.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Application.h"
 #include "ui/Canvas.h"
@@ -225,6 +226,12 @@ void TSocialBehaviorForm::SizeMotionGrid(int Cols, int Rows) {
 }
 
 void TSocialBehaviorForm::CropResizeOKButtonClick(QObject *) {
+  // The file being written keeps the picture it began with; the spinners
+  // keep the new settings, which the next Rec applies.
+  if (Recording) {
+    Dialogs().MessageBox(SettingsAtNextRecText, "Message");
+    return;
+  }
   ApplyCropResize();
 }
 

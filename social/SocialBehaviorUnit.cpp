@@ -173,6 +173,7 @@ void TSocialBehaviorForm::VLDSVideoPlayerProgress(TVLDSVideoPlayer *, std::int64
       *this, Data, DataSG->Cells(), ActiveGridsRadioButton->isChecked(), CurrentFrame);
   if (fx.Kind == TSocialStepKind::Skipped)
     return;
+  ResultsUnsaved = true;
   FrameLabel->setText(QString::fromStdString(fx.FrameCaption));
   SecondsLabel->setText(QString::fromStdString(fx.SecondsCaption));
   if (fx.MovePen)
@@ -190,4 +191,6 @@ void TSocialBehaviorForm::BuildResultGrids() {
 
 void TSocialBehaviorForm::CopyBitBtnClick(QObject *) {
   DataSG->CopyToClipBoard();
+  // Copied results are the lab's: a new Rec may clear them without asking.
+  ResultsUnsaved = false;
 }

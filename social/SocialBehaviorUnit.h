@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -208,6 +209,12 @@ public:
   // The window's mode: 0 idle, 1 a recording prepared or running, 2 a video
   // file open for analysis.
   int RunState = 0;
+  // A recording is being written: from its start until Stop, a write error,
+  // the camera's end, "Close File" or closing ends it. RunState stays 1 after
+  // it, as after Stop, while "Rec" is offered again.
+  bool Recording = false;
+  // The result grid holds measured results that were not copied since.
+  bool ResultsUnsaved = false;
 
   // Tool bar: the file and recording buttons and the recording timer.
   QPushButton *FileOpenBitBtn;
@@ -282,6 +289,10 @@ public:
   void FastForwardBitBtnClick(QObject *Sender);
   void TimerResetButtonClick(QObject *Sender);
   void VLDSVideoPlayerStop(TVLDSVideoPlayer *Sender);
+  // A write error of the recording, and the camera stopping on its own: each
+  // ends the recording as Stop does and says why.
+  void VLDSVideoLoggerError(TVLDSVideoLogger *Sender, const std::string &Message);
+  void VLDSCaptureEnded(TVLDSCapture *Sender, const std::string &Reason);
   void FormCloseQuery(QObject *Sender, bool &CanClose);
   void FormClose(QObject *Sender, TCloseAction &Action);
 
@@ -297,8 +308,15 @@ private:
   // The zone grid in red on white, without numbers: the start of a recording
   // or an analysis.
   void DrawRunZoneGrid();
-  // Switches off the timer form's timer and the camera.
+  // Switches off the timer form's timer and the camera, and finishes the
+  // recording's file.
   void StopRecordingMedia();
+  // Ends a recording that is being written: the camera off, the file
+  // finished, "Rec" offered again.
+  void FinishRecording();
+  // Asks about what a recording into `file` would clear or write over; false
+  // when the user keeps it.
+  bool ConfirmRecording(const std::string &file);
 
   // Sizes the resized video, the drawing surface and the column around them
   // to a view of width x height display pixels.

@@ -284,9 +284,14 @@ TEST_F(SocialRunControlTest, RecRecordsTheCroppedCameraImageIntoTheChosenFile) {
   EXPECT_EQ(canvas->Pixel(60, 90), clWhite);
   EXPECT_EQ(canvas->Pixel(12, 14), clWhite);
 
-  // The source ends after 20 pictures, which finishes the file.
+  // The source ends after 20 pictures, which finishes the file and the
+  // recording, and the window says so.
+  Dialogs.ExpectErrors();
   ASSERT_TRUE(RecordingFinished(file, 20, 240, 120));
   EXPECT_EQ(Form->ResizedVLDSImageDisplay->GetFrame().GetFormat(), vfGrayScale);
+  ASSERT_TRUE(PumpUntil([&] { return !Dialogs.Errors().empty(); }));
+  EXPECT_EQ(Dialogs.Errors()[0],
+            "The recording into \"" + file + "\" ended: the camera's stream ended");
 
   Timer->start();
   Form->StopButton->click();
@@ -303,6 +308,7 @@ TEST_F(SocialRunControlTest, SaveDataChoosesTheFileAndRecUsesItWithoutAsking) {
   EXPECT_FALSE(Form->VLDSCapture->GetEnabled()); // nothing starts yet
 
   Form->VLDSCapture->SetFrameSource(ArenaCamera(5));
+  Dialogs.ExpectErrors(); // the camera's stream ends after its pictures
   Form->RecButton->click();
 
   EXPECT_EQ(Dialogs.Asked().size(), 1u);
@@ -328,6 +334,7 @@ TEST_F(SocialRunControlTest, RecordingTimerResetGivesAnEmptyDuration) {
   EXPECT_EQ(Form->RSecUpDown->Position(), 0);
 
   Form->VLDSCapture->SetFrameSource(ArenaCamera(1));
+  Dialogs.ExpectErrors(); // the camera's stream ends after its picture
   Dialogs.AnswerSaveFile(TempPath(Dir, "empty.avi"));
   Form->RecButton->click();
   EXPECT_EQ(Form->Data.Duration, 0);

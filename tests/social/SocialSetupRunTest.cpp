@@ -39,6 +39,7 @@ TEST_F(SocialSetupRunTest, RecAppliesTheCropAndResizeAndRelaysTheZoneGrid) {
 
   const std::string file = TempPath(Dir, "rec.avi");
   Form.VLDSCapture->SetFrameSource(ArenaCamera(5));
+  Dialogs.ExpectErrors(); // the camera's stream ends after its pictures
   Dialogs.AnswerSaveFile(file);
   Form.RecButton->click();
 

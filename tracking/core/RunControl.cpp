@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace RunControl {
 
@@ -62,20 +60,6 @@ TCloseQuestion CloseQuestion(int runState) {
 }
 
 const char *const ZeroTimerText = "Recording Timer is 0:00:00. Please set the recording time first";
-const char *const UnsavedDataQuestion = "Data is not saved. Discard?";
-
-std::string OverwriteQuestion(const std::vector<std::string> &files) {
-  std::string text = files.size() == 1 ? "File exists:" : "Files exist:";
-  for (const std::string &f : files)
-    text += "\n" + f;
-  return text + "\nOverwrite?";
-}
-
-std::string RecordingErrorText(const std::string &reason, const std::string &file) {
-  if (file.empty() || reason.find(file) != std::string::npos)
-    return reason;
-  return "Could not record \"" + file + "\": " + reason;
-}
 
 std::string RecordingErrorsText(const std::vector<TFileError> &errors) {
   std::vector<TFileError> files;
@@ -119,17 +103,6 @@ std::string CameraStoppedText(const std::string &reason, bool recording, long lo
          ".\nThe recording has ended; its video files and results are kept.";
 }
 
-std::vector<std::string> ExistingFiles(const std::vector<std::string> &files) {
-  std::vector<std::string> existing;
-  for (const std::string &f : files) {
-    std::error_code error;
-    if (f.empty() || !std::filesystem::is_regular_file(f, error))
-      continue;
-    if (std::find(existing.begin(), existing.end(), f) == existing.end())
-      existing.push_back(f);
-  }
-  return existing;
-}
 
 std::string StateCaption(int runState) {
   switch (runState) {

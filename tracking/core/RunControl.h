@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracking/core/TrackRecords.h"
+#include "ui/core/RecordingTexts.h"
 
 #include <string>
 #include <vector>
@@ -47,16 +48,14 @@ struct TCloseQuestion {
 };
 TCloseQuestion CloseQuestion(int runState);
 
-// What "Record" says before it starts, in the words of the window's close
-// question: a timer of 0:00:00 is refused, results never saved and video
-// files that would be written over are asked about (OK goes on).
+// What "Record" says before it starts: a timer of 0:00:00 is refused; the
+// questions about unsaved results and existing files, and the message of a
+// file that could not be written, are those of both windows.
 extern const char *const ZeroTimerText;
-extern const char *const UnsavedDataQuestion;
-std::string OverwriteQuestion(const std::vector<std::string> &files);
-
-// The message of a video file that could not be written, naming the file
-// when the reason alone does not.
-std::string RecordingErrorText(const std::string &reason, const std::string &file);
+using ::ExistingFiles;
+using ::OverwriteQuestion;
+using ::RecordingErrorText;
+using ::UnsavedDataQuestion;
 
 // A video file that could not be written or finished, why, and its cage.
 struct TFileError {
@@ -74,10 +73,6 @@ std::string RecordingErrorsText(const std::vector<TFileError> &errors);
 // rate), the recording having ended with its files and results kept.
 std::string CameraStoppedText(const std::string &reason, bool recording, long long framesCounted,
                               int frameRate);
-
-// The names among `files` that are existing files (a folder or device of
-// that name is no file to lose), each once, in their order.
-std::vector<std::string> ExistingFiles(const std::vector<std::string> &files);
 
 // The caption of the cages' state labels in a state.
 std::string StateCaption(int runState);

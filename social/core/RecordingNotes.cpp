@@ -1,0 +1,10 @@
+#include "social/core/RecordingNotes.h"
+
+const char *const SettingsAtNextRecText =
+    "Recording is running. The new settings take effect at the next Rec";
+const char *const FileAtNextRecText =
+    "Recording is running. The new file takes effect at the next Rec";
+
+std::string CameraStoppedText(const std::string &reason, const std::string &file) {
+  return "The recording into \"" + file + "\" ended: " + reason;
+}
