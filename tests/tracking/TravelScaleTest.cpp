@@ -1,7 +1,7 @@
 // Travel in centimetres through the real tracking and configuration windows:
-// a synthetic camera handed to the capture shows an animal that runs known
-// stretches across, down and diagonally through cage 1 and then a loop. The
-// drawing surface need not have the cage's proportions, so each axis has its
+// a synthetic camera handed to the capture shows an animal that runs a loop
+// of known stretches across and down cage 1, then a diagonal. The drawing
+// surface need not have the cage's proportions, so each axis has its
 // own scale; every direction must come out as the same bookkeeping gives on
 // the animal's exact positions.
 #include "TrackConfigWindows.h"
@@ -189,11 +189,12 @@ protected:
     // rotation; each comes once the cage has counted and located the ones
     // before it (or after a bounded wait, so that nothing can hang).
     const int angle = Config->VLRotate->GetAngle();
-    const int turnedWidth = Config->FirstVLResize->GetWidth();
-    const int turnedHeight = Config->FirstVLResize->GetHeight();
+    const int resizedWidth = Config->FirstVLResize->GetWidth();
+    const int resizedHeight = Config->FirstVLResize->GetHeight();
+    // The rotated picture, which the cages' crops cut.
     const bool swaps = (((angle % 360) + 360) % 360 + 45) / 90 % 2 == 1;
-    const int width = swaps ? turnedHeight : turnedWidth;
-    const int height = swaps ? turnedWidth : turnedHeight;
+    const int width = swaps ? resizedHeight : resizedWidth;
+    const int height = swaps ? resizedWidth : resizedHeight;
     Counted = 0;
     Located = 0;
     auto draw = [this, g, path, angle, width, height](long long k) {
