@@ -55,6 +55,7 @@ TTrackData BenchCage() {
   d.ObjectZones[0] = d.Zones[5];
   d.ObjectZones[1] = d.Zones[10];
   d.CmPerPixelX = 64.0f / 360.0f;
+  d.CmPerPixelY = 26.0f / 150.0f;
   d.Duration = 3600;
   d.RawTrack.resize(20 * 3600);
   d.SmoothedTrack.resize(20 * 3600);

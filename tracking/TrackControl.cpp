@@ -215,7 +215,7 @@ void TTrackForm::FormCloseQuery(bool &CanClose) {
     if (q.StopPlayer)
       VLDSVideoPlayer->Stop();
   }
-  if (ResultsUnsaved && Dialogs().MessageBox(RunControl::UnsavedDataQuestion, "Message") != mrOk)
+  if (!DiscardUnsavedResults(*this))
     return;
   CanClose = true;
 }

@@ -62,14 +62,17 @@ void TVideoConfigForm::ApplyWaitingChanges() {
     ReadCagePositions();
     PositionsWaiting = false;
   }
-  if (MotionGridWaiting) {
-    MotionGridWaiting = false;
-    const int cols = MotionGridColUpDown->Position();
-    const int rows = MotionGridRowUpDown->Position();
-    Track->SetMotionGrid(cols, rows);
-    for (int c = 0; c < CageSlots; ++c)
-      Track->UpdateZoneGrid(c, cols, rows);
-  }
+  if (MotionGridWaiting)
+    ApplyMotionGrid();
+}
+
+void TVideoConfigForm::ApplyMotionGrid() {
+  MotionGridWaiting = false;
+  const int cols = MotionGridColUpDown->Position();
+  const int rows = MotionGridRowUpDown->Position();
+  Track->SetMotionGrid(cols, rows);
+  for (int c = 0; c < CageSlots; ++c)
+    Track->UpdateZoneGrid(c, cols, rows);
 }
 
 void TVideoConfigForm::BeginPreview() {
@@ -203,12 +206,7 @@ void TVideoConfigForm::SetGridButtonClick() {
   // The new layout empties both result grids.
   if (!Track->MayDiscardResults())
     return;
-  MotionGridWaiting = false;
-  const int cols = MotionGridColUpDown->Position();
-  const int rows = MotionGridRowUpDown->Position();
-  Track->SetMotionGrid(cols, rows);
-  for (int c = 0; c < CageSlots; ++c)
-    Track->UpdateZoneGrid(c, cols, rows);
+  ApplyMotionGrid();
 }
 
 void TVideoConfigForm::CageListComboBoxSelect() {

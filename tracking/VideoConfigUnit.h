@@ -207,6 +207,8 @@ private:
   void CheckCagePositions() const;
   // What was changed during the last recording takes effect now.
   void ApplyWaitingChanges();
+  // The motion grid of the up-downs on every cage, now.
+  void ApplyMotionGrid();
 
   std::unique_ptr<TConfigToTrack> Track;
   // Positions (and the scales and count behind them) from an "OK" during a
