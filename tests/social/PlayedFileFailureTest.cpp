@@ -152,10 +152,8 @@ TEST_F(SocialPlayedFileFailure, AFileCutShortScoresNoTimeBeyondItsLastPicture) {
   const int64_t shown = Form->VLDSVideoPlayer->GetCurrentFrame() + 1;
   ASSERT_GT(shown, 2);
   ASSERT_LT(shown, 40);
-  char where[64];
-  std::snprintf(where, sizeof where, "ends early, at 0:00:%02d.%d of its 0:00:05.0",
-                static_cast<int>(shown / 10), static_cast<int>(shown % 10));
-  EXPECT_NE(error.find("Video file \"" + file + "\" " + where), std::string::npos) << error;
+  EXPECT_NE(error.find("Video file \"" + file + "\" " + EndsEarlyAt(shown)), std::string::npos)
+      << error;
   // One step for every 200 ms of what was read, none for the missing rest.
   EXPECT_EQ(Form->StepCount, (shown + 1) / 2);
   EXPECT_LE(Form->Data.Blocks[0].Time, Form->StepCount * 200);

@@ -1,6 +1,6 @@
 // A camera that stops on its own during a recording or a preview: through
 // the real windows with a synthetic camera that ends, fails or stalls.
-#include "RunEndFixture.h"
+#include "RecordingFixture.h"
 
 #include <QLabel>
 
@@ -14,7 +14,7 @@ struct TCameraStop {
   const char *reason; // as the message gives it
 };
 
-class CameraStopsDuringARecording : public RunEndWindows,
+class CameraStopsDuringARecording : public RecordingWindows,
                                     public ::testing::WithParamInterface<TCameraStop> {};
 
 // The recording ends as "Stop" ends it: every file finished and readable
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "the camera delivered no picture for 3 s"}),
     [](const ::testing::TestParamInfo<TCameraStop> &info) { return info.param.what; });
 
-using CameraStopsDuringAPreview = RunEndWindows;
+using CameraStopsDuringAPreview = RecordingWindows;
 
 // A preview whose camera stops ends, and says so; nothing is written.
 TEST_F(CameraStopsDuringAPreview, EndsThePreview) {

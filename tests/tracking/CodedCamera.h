@@ -1,16 +1,12 @@
 #pragma once
 
+#include "TestCamera.h"
 #include "video/AviReader.h"
-#include "video/VLFrameSource.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <atomic>
-#include <chrono>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 // A camera whose picture tells each cage apart: in the upright picture the
@@ -18,12 +14,9 @@
 // rotation), the place of cage i in the default layout (four cages in one
 // column) is filled with the gray level CageLevel(i), everything else is
 // light. A file whose frames all carry its cage's level was cut from its own
-// cage throughout.
-//
-// Pictures are handed out paced as RecordingSafety's camera is: the next one
-// once every cage in use has counted all but `Lead` of the ones before it, or
-// after a fifth of a second, as a camera waits for nobody.
-class TCodedCamera {
+// cage throughout. It is paced as every test camera is, two frames of lead
+// by default.
+class TCodedCamera : public TTestCamera {
 public:
   // The default layout's crops in the upright picture: left 141, width 284,
   // tops 185, 287, 389, 492, height 102.
@@ -32,7 +25,12 @@ public:
 
   static int CageLevel(int cage) { return 40 + 50 * cage; }
 
-  explicit TCodedCamera(int lead = 2) : Lead(lead) {
+  explicit TCodedCamera(int lead = 2)
+      : TTestCamera(lead, TCameraEnd::Never, -1,
+                    [picture = Picture()](long long) { return picture.clone(); }) {}
+
+private:
+  static cv::Mat Picture() {
     cv::Mat upright(768, 576, CV_8UC3, cv::Scalar(235, 235, 235));
     for (int c = 0; c < 4; ++c) {
       const int v = CageLevel(c);
@@ -42,28 +40,11 @@ public:
     // The configuration window turns the camera's picture a quarter
     // counter-clockwise; the camera delivers it a quarter clockwise of that,
     // at its own size.
-    cv::Mat landscape;
+    cv::Mat landscape, picture;
     cv::rotate(upright, landscape, cv::ROTATE_90_CLOCKWISE);
-    cv::resize(landscape, Picture, cv::Size(1280, 720), 0, 0, cv::INTER_NEAREST);
+    cv::resize(landscape, picture, cv::Size(1280, 720), 0, 0, cv::INTER_NEAREST);
+    return picture;
   }
-
-  std::unique_ptr<TVLFrameSource> Source() {
-    return std::make_unique<TVLGeneratedSource>(
-        [this](long long k) {
-          const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-          while (Counted + Lead < k && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-          return Picture.clone();
-        },
-        10, false);
-  }
-
-  // Frames every cage in use has counted, told by the main thread.
-  std::atomic<long long> Counted{0};
-
-private:
-  const int Lead;
-  cv::Mat Picture;
 };
 
 // What a recorded file holds: its picture size and, frame by frame, the gray

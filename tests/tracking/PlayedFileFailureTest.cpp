@@ -125,9 +125,7 @@ TEST_F(TrackPlayedFileFailure, AFileCutShortEndsAtItsLastPictureAndSaysWhere) {
   const int64_t shown = Track->VLDSVideoPlayer->GetCurrentFrame() + 1;
   ASSERT_GT(shown, 2);
   ASSERT_LT(shown, 40);
-  char where[64];
-  std::snprintf(where, sizeof where, "ends early, at 0:00:%02d.%d of its 0:00:05.0",
-                static_cast<int>(shown / 10), static_cast<int>(shown % 10));
-  EXPECT_NE(LastError().find("Video file \"" + file + "\" " + where), std::string::npos)
+  EXPECT_NE(LastError().find("Video file \"" + file + "\" " + EndsEarlyAt(shown)),
+            std::string::npos)
       << LastError();
 }

@@ -2,186 +2,24 @@
 // synthetic camera handed to the capture and every question answered by the
 // scripted dialog service: files, records and result grids must agree, and
 // nothing already recorded or measured may be lost without a question.
-#include "TrackConfigWindows.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "RecordingFixture.h"
 #include "tests/video/MediaTestSupport.h"
-#include "ui/AdvStringGrid.h"
-#include "ui/UpDown.h"
-#include "video/AviReader.h"
 #include "video/AviWriter.h"
-#include "video/VLDSCapture.h"
-#include "video/VLDSVideoLogger.h"
-#include "video/VLFrameSource.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <unistd.h>
 
-#include <opencv2/imgproc.hpp>
-
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <memory>
-#include <thread>
 
 namespace {
 
-// Camera pictures of the windows' default size stamped 0.1 s apart. The next
-// picture is handed out once every cage in use has counted all but `Lead` of
-// the ones before it (or after a fifth of a second, as a camera waits for
-// nobody), so a recording runs as fast as the windows work through it while
-// the program counts what it would count at the camera's own pace. A dark
-// bar sweeps across the picture, so every cage sees its animal move.
-class TPacedCamera {
-public:
-  explicit TPacedCamera(int lead = 0) : Lead(lead) {}
-
-  std::unique_ptr<TVLFrameSource> Source() {
-    return std::make_unique<TVLGeneratedSource>(
-        [this](long long k) {
-          const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-          while (Counted + Lead < k && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-          cv::Mat picture(720, 1280, CV_8UC3, cv::Scalar(200, 200, 200));
-          const int x = static_cast<int>((k * 16) % 1240);
-          cv::rectangle(picture, cv::Rect(x, 0, 40, 720), cv::Scalar(20, 20, 20), cv::FILLED);
-          return picture;
-        },
-        10, false);
-  }
-
-  // Frames every cage in use has counted, told by the main thread.
-  std::atomic<long long> Counted{0};
-  const int Lead;
-};
-
-std::string Format(const char *format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-double Single(double v) {
-  return static_cast<double>(static_cast<float>(v));
-}
-
-int64_t FramesIn(const std::string &file) {
-  TAviReader reader;
-  reader.Open(file);
-  return reader.FramesCount();
-}
-
-class RecordingSafety : public TrackConfigWindows {
+class RecordingSafety : public RecordingWindows {
 protected:
-  RecordingSafety() {
-    Previous = QDir::currentPath();
-    // The video files go to the current directory.
-    EXPECT_TRUE(Dir.isValid());
-    QDir::setCurrent(Dir.path());
-  }
-  ~RecordingSafety() override {
-    if (Config)
-      Config->VLDSCapture->SetEnabled(false);
-    QDir::setCurrent(Previous);
-  }
-
-  void UseCamera(TPacedCamera &camera) { Config->VLDSCapture->SetFrameSource(camera.Source()); }
-
-  void SetTimer(int h, int m, int s) {
-    Track->RHourUpDown->SetPosition(h);
-    Track->RMinUpDown->SetPosition(m);
-    Track->RSecUpDown->SetPosition(s);
-  }
-
-  // Runs the windows' events, telling the camera what the cages in use have
-  // counted, until `done` holds.
   // A slow machine (or a sanitizer build) takes minutes for what takes
   // seconds elsewhere; only a recording that never ends runs into this.
-  template <class F> bool Pump(TPacedCamera &camera, int cages, F done, int timeoutMs = 400000) {
-    return PumpUntil(
-        [&] {
-          long long counted = Track->Cages[0].PointCount;
-          for (int c = 1; c < cages; ++c)
-            counted = std::min<long long>(counted, Track->Cages[c].PointCount);
-          camera.Counted = counted;
-          return done();
-        },
-        timeoutMs);
-  }
-
-  // The recording has ended and every frame its loggers wrote is counted.
-  bool Settled(int cages) const {
-    if (Track->RunState != 0 || Track->Loggers[0]->GetEnabled())
-      return false;
-    for (int c = 0; c < cages; ++c)
-      if (Track->Cages[c].PointCount != Track->Loggers[c]->GetFramesWritten())
-        return false;
-    return true;
-  }
-
-  // Starts a recording with the windows' "Record" and waits for its end.
-  bool RecordToTheEnd(TPacedCamera &camera, int cages) {
-    camera.Counted = 0;
-    Track->RecButton->click();
-    return Pump(camera, cages, [&] { return Settled(cages); });
-  }
-
-  std::vector<std::string> FileNames(int cages) const {
-    std::vector<std::string> names;
-    for (int c = 0; c < cages; ++c)
-      names.push_back(Track->Loggers[c]->GetFileName());
-    return names;
-  }
-
-  // Every cage's totals in both grids, formatted here from the records by
-  // the grids' own rules: 3 zones, 2 objects, 2 blocks of 300 s.
-  void ExpectGridsHoldTheRecords(int cages) const {
-    const int G = std::max(6, cages);
-    for (int c = 0; c < cages; ++c) {
-      SCOPED_TRACE("cage " + std::to_string(c + 1));
-      const TTrackForm::TData &d = Track->Cages[c];
-      const int R = 20 * c + 12;
-      for (int col = 7; col <= 10; ++col) {
-        const TTrackForm::TBlock &t = col < 10 ? d.Zones[col - 7].Totals : d.Totals;
-        const std::string time = Format("%6.1f", Single(t.Time) * 0.001);
-        const std::string travel = Format("%6.2f", Single(t.Travel) * 0.01);
-        const std::string entries = Format("%6.0f", t.Entries);
-        const std::string active = Format("%6.1f", static_cast<double>(t.Active) * 0.001);
-        EXPECT_EQ(Track->SumSG->Cell(col, c + 1), time) << col;
-        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + G), travel) << col;
-        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 2 * G), entries) << col;
-        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 3 * G), active) << col;
-        EXPECT_EQ(Track->SumSG->Cell(col, c + 1 + 4 * G), Format("%6.2f", Single(t.Speed))) << col;
-        EXPECT_EQ(Track->DataSG->Cell(col, R + 1), time) << col;
-        EXPECT_EQ(Track->DataSG->Cell(col, R + 2), travel) << col;
-        EXPECT_EQ(Track->DataSG->Cell(col, R + 3), entries) << col;
-        EXPECT_EQ(Track->DataSG->Cell(col, R + 4), active) << col;
-        // "Speed (cm/s)": m/s x 100 for the zones and the cage alike.
-        EXPECT_EQ(Track->DataSG->Cell(col, R + 5),
-                  Format(col < 10 ? "%6.2f" : "%6.3f", Single(t.Speed) * 100))
-            << col;
-      }
-      EXPECT_EQ(Track->SumSG->Cell(6, c + 1 + 3 * G), "Active (s)");
-      EXPECT_EQ(Track->DataSG->Cell(6, R + 5), "Speed (cm/s)");
-    }
-    // No rows for cages beyond the recording's.
-    if (cages < G) {
-      EXPECT_EQ(Track->SumSG->Cell(0, cages + 1), "");
-    }
-  }
-
-  QTemporaryDir Dir;
-  QString Previous;
-  TScriptedDialogs Dialogs;
+  RecordingSafety() { PumpLimitMs = 400000; }
 };
 
 // Four cages for 30 s; during that run the count is raised to eight through
@@ -192,21 +30,16 @@ protected:
 TEST_F(RecordingSafety, FourThenEightCagesRecordThirtySecondsEach) {
   // A few frames of lead let capture, encoding and counting overlap, as
   // they do behind a real camera.
-  TPacedCamera camera(3);
+  TTestCamera camera(3);
   UseCamera(camera);
   SetTimer(0, 0, 30);
-  camera.Counted = 0;
+  camera.SetCounted(0);
   Track->RecButton->click();
   ASSERT_EQ(Track->RunState, 2);
   ASSERT_TRUE(Pump(camera, 4, [&] { return Track->Cages[0].PointCount >= 50; }));
 
-  Config->CageNumUpDown->SetPosition(8);
-  for (int i = 4; i < 8; ++i) {
-    Config->CageSG->SetCell(1, i + 1, "66");
-    Config->CageSG->SetCell(2, i + 1, std::to_string(47 + 26 * (i - 4)));
-  }
   Dialogs.AnswerMessage(mrOk);
-  Config->OKButton->click();
+  UseEightCages();
   ASSERT_EQ(Dialogs.Asked().size(), 1u);
   EXPECT_EQ(Dialogs.Asked()[0].Text,
             "Recording is running. The new number of cages takes effect at the next Record");
@@ -265,7 +98,7 @@ TSnapshot Snapshot(const TTrackForm &track, const std::vector<std::string> &file
 // over results never saved, or over existing files, asks first, and "No"
 // (Cancel) leaves every file and every result as it was.
 TEST_F(RecordingSafety, RecordNeverReplacesARunWithoutAsking) {
-  TPacedCamera camera;
+  TTestCamera camera;
   UseCamera(camera);
   SetTimer(0, 0, 2);
   ASSERT_TRUE(RecordToTheEnd(camera, 4));
@@ -333,10 +166,10 @@ TEST_F(RecordingSafety, ClosingAsksAboutARecordingAfterAFileWasOpenedAndClosed) 
       writer.Write(cv::Mat(48, 64, CV_8UC3, cv::Scalar(40 * n, 90, 160)));
     writer.Close();
   }
-  TPacedCamera camera;
+  TTestCamera camera;
   UseCamera(camera);
   SetTimer(0, 0, 30);
-  camera.Counted = 0;
+  camera.SetCounted(0);
   Track->RecButton->click();
   ASSERT_TRUE(Pump(camera, 4, [&] { return Track->Cages[0].PointCount >= 5; }));
   Dialogs.AnswerOpenFile(played);
@@ -375,14 +208,14 @@ TEST_F(RecordingSafety, FilesAndGridsEndWithTheLastCountedFrame) {
   } cases[] = {{"stop", 60, 123}, {"timer", 5, 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    TPacedCamera camera(5);
+    TTestCamera camera(5);
     UseCamera(camera);
     SetTimer(0, 0, c.seconds);
     if (Track->ResultsUnsaved) {
       Dialogs.AnswerMessage(mrOk);
       Dialogs.AnswerMessage(mrOk);
     }
-    camera.Counted = 0;
+    camera.SetCounted(0);
     Track->RecButton->click();
     ASSERT_EQ(Track->RunState, 2);
     if (c.stopAt) {
@@ -425,11 +258,11 @@ TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
   const TWriteFailure &failure = GetParam();
   const std::string bad = Track->Loggers[1]->GetFileName();
   failure.make(bad);
-  TPacedCamera camera;
+  TTestCamera camera;
   UseCamera(camera);
   SetTimer(0, 0, 30);
   Dialogs.ExpectErrors();
-  camera.Counted = 0;
+  camera.SetCounted(0);
   Track->RecButton->click();
   ASSERT_TRUE(PumpUntil([&] { return !Dialogs.Errors().empty(); }, 120000));
   ASSERT_EQ(Dialogs.Errors().size(), 1u);

@@ -5,21 +5,12 @@
 // written are refused before any file is touched, and two windows never
 // record into one file.
 #include "CodedCamera.h"
-#include "TrackConfigWindows.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "RecordingFixture.h"
 #include "tests/video/MediaTestSupport.h"
 #include "tracking/core/VideoFileNames.h"
-#include "ui/AdvStringGrid.h"
-#include "ui/UpDown.h"
-#include "video/VLDSCapture.h"
-#include "video/VLDSVideoLogger.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -36,82 +27,24 @@ const char *const SettingsWaitText =
     "Recording is running. The new settings take effect at the next Record";
 const char *const DiscardText = "Data is not saved. Discard?";
 
-std::string Bytes(const std::string &file) {
-  QFile f(QString::fromStdString(file));
-  if (!f.open(QIODevice::ReadOnly))
-    return "<missing>";
-  return f.readAll().toStdString();
-}
-
 struct TCrop {
   int Left, Top, Width, Height;
   bool operator==(const TCrop &) const = default;
 };
 
-class RecordingSettings : public TrackConfigWindows {
+class RecordingSettings : public RecordingWindows {
 protected:
+  // Only a recording that never ends runs into the time limit, which a
+  // sanitizer build needs to be long.
   RecordingSettings() {
-    Previous = QDir::currentPath();
-    // The video files go to the current directory.
-    EXPECT_TRUE(Dir.isValid());
-    QDir::setCurrent(Dir.path());
-  }
-  ~RecordingSettings() override {
-    if (Config)
-      Config->VLDSCapture->SetEnabled(false);
-    QDir::setCurrent(Previous);
-  }
-
-  void UseCamera(TCodedCamera &camera) { Config->VLDSCapture->SetFrameSource(camera.Source()); }
-
-  void SetTimer(int seconds) {
-    Track->RHourUpDown->SetPosition(0);
-    Track->RMinUpDown->SetPosition(seconds / 60);
-    Track->RSecUpDown->SetPosition(seconds % 60);
+    PumpLimitMs = 120000;
+    UseCamera(Camera);
   }
 
   // As a user types into a cell of the subject grid.
   void EditSubject(int col, int row, const std::string &text) {
     QAbstractItemModel *model = Config->SubjectSG->model();
     model->setData(model->index(row, col), QString::fromStdString(text));
-  }
-
-  // Runs the windows' events, telling the camera what the four cages have
-  // counted, until `done` holds. Only a recording that never ends runs into
-  // the time limit, which a sanitizer build needs to be long.
-  template <class F> bool Pump(TCodedCamera &camera, F done, int timeoutMs = 120000) {
-    return PumpUntil(
-        [&] {
-          long long counted = Track->Cages[0].PointCount;
-          for (int c = 1; c < 4; ++c)
-            counted = std::min<long long>(counted, Track->Cages[c].PointCount);
-          camera.Counted = counted;
-          return done();
-        },
-        timeoutMs);
-  }
-
-  // The recording has ended and every frame its loggers wrote is counted.
-  bool Settled() const {
-    if (Track->RunState != 0 || Track->Loggers[0]->GetEnabled())
-      return false;
-    for (int c = 0; c < 4; ++c)
-      if (Track->Cages[c].PointCount != Track->Loggers[c]->GetFramesWritten())
-        return false;
-    return true;
-  }
-
-  bool RecordToTheEnd(TCodedCamera &camera) {
-    camera.Counted = 0;
-    Track->RecButton->click();
-    return Track->RunState == 2 && Pump(camera, [&] { return Settled(); });
-  }
-
-  std::vector<std::string> FileNames() const {
-    std::vector<std::string> names;
-    for (int c = 0; c < 4; ++c)
-      names.push_back(Track->Loggers[c]->GetFileName());
-    return names;
   }
 
   std::vector<TCrop> Crops() const {
@@ -142,9 +75,8 @@ protected:
     return texts;
   }
 
-  QTemporaryDir Dir;
-  QString Previous;
-  TScriptedDialogs Dialogs;
+  // Four cages in one column, each filling its place with its own level.
+  TCodedCamera Camera;
 };
 
 // During a recording the user moves cage 1 onto cage 2's place with "OK",
@@ -154,17 +86,15 @@ protected:
 // size under the name it had at "Record", and the grids name those files.
 // The next "Record" takes every change.
 TEST_F(RecordingSettings, ChangesDuringARecordingWaitForTheNextRecord) {
-  TCodedCamera camera;
-  UseCamera(camera);
-  SetTimer(6);
-  camera.Counted = 0;
+  SetTimer(0, 0, 6);
+  Camera.SetCounted(0);
   Track->RecButton->click();
   ASSERT_EQ(Track->RunState, 2);
-  const std::vector<std::string> names = FileNames();
+  const std::vector<std::string> names = FileNames(4);
   const std::vector<TCrop> crops = Crops();
   const QString caption = Track->CageLabels[1]->text();
   ASSERT_EQ(crops[0], (TCrop{141, 185, 284, 102}));
-  ASSERT_TRUE(Pump(camera, [&] { return Track->Cages[0].PointCount >= 20; }));
+  ASSERT_TRUE(Pump(Camera, 4, [&] { return Track->Cages[0].PointCount >= 20; }));
 
   const size_t asked = Dialogs.Asked().size();
   Dialogs.AnswerMessage(mrOk);
@@ -179,13 +109,13 @@ TEST_F(RecordingSettings, ChangesDuringARecordingWaitForTheNextRecord) {
   EXPECT_EQ(QuestionsSince(asked), std::vector<std::string>{SettingsWaitText});
   // The controls keep the changes; the recording does not see them.
   EXPECT_EQ(Config->SubjectSG->Cell(2, 2).rfind("Rat7-", 0), 0u);
-  EXPECT_EQ(FileNames(), names);
+  EXPECT_EQ(FileNames(4), names);
   EXPECT_EQ(Track->CageLabels[1]->text(), caption);
   EXPECT_EQ(Crops(), crops);
   EXPECT_EQ(Track->Cages[0].ZoneCount, 3);
 
-  ASSERT_TRUE(Pump(camera, [&] { return Settled(); }));
-  EXPECT_EQ(FileNames(), names);
+  ASSERT_TRUE(Pump(Camera, 4, [&] { return Settled(4); }));
+  EXPECT_EQ(FileNames(4), names);
   for (int c = 0; c < 4; ++c) {
     EXPECT_EQ(Track->Cages[c].PointCount, 60);
     ExpectFileOfCage(names[c], c, 60, 284);
@@ -199,11 +129,11 @@ TEST_F(RecordingSettings, ChangesDuringARecordingWaitForTheNextRecord) {
 
   // The next recording: cage 1 where cage 2 is, cage 2 under its new name,
   // the crops as "OK" makes them, four zones.
-  SetTimer(3);
+  SetTimer(0, 0, 3);
   Dialogs.AnswerMessage(mrOk); // results not saved
   Dialogs.AnswerMessage(mrOk); // files exist
-  ASSERT_TRUE(RecordToTheEnd(camera));
-  const std::vector<std::string> next = FileNames();
+  ASSERT_TRUE(RecordToTheEnd(Camera, 4));
+  const std::vector<std::string> next = FileNames(4);
   EXPECT_EQ(next[0], names[0]);
   EXPECT_EQ(next[1].rfind("Rat7-", 0), 0u);
   EXPECT_EQ(Crops()[0], (TCrop{141, 287, 283, 102}));
@@ -222,10 +152,8 @@ TEST_F(RecordingSettings, ChangesDuringARecordingWaitForTheNextRecord) {
 // defaults ask before they lay the grids out anew; Cancel keeps every value.
 // "Save Data" counts only when both workbooks were written.
 TEST_F(RecordingSettings, LayingTheGridsOutAnewAsksFirst) {
-  TCodedCamera camera;
-  UseCamera(camera);
-  SetTimer(2);
-  ASSERT_TRUE(RecordToTheEnd(camera));
+  SetTimer(0, 0, 2);
+  ASSERT_TRUE(RecordToTheEnd(Camera, 4));
   const std::string data = Track->DataSG->Cells().ClipboardText();
   const std::string list = Track->SumSG->Cells().ClipboardText();
   const double zone = Track->Cages[0].Zones[1].X1;
@@ -269,15 +197,15 @@ TEST_F(RecordingSettings, LayingTheGridsOutAnewAsksFirst) {
   EXPECT_EQ(QuestionsSince(asked), std::vector<std::string>{DiscardText});
   EXPECT_EQ(Track->MotionCols, 10);
   EXPECT_EQ(Track->SumSG->Cell(10, 1), "");
-  EXPECT_EQ(Track->SumSG->Cell(1, 1), FileNames()[0]);
+  EXPECT_EQ(Track->SumSG->Cell(1, 1), FileNames(4)[0]);
   EXPECT_FALSE(Track->ResultsUnsaved);
   Config->SetGridButton->click();
   EXPECT_EQ(Dialogs.Asked().size(), asked + 1);
 
   // Both workbooks written: saved, and "Set Grids" asks nothing.
-  SetTimer(2);
+  SetTimer(0, 0, 2);
   Dialogs.AnswerMessage(mrOk); // files exist
-  ASSERT_TRUE(RecordToTheEnd(camera));
+  ASSERT_TRUE(RecordToTheEnd(Camera, 4));
   EXPECT_TRUE(Track->ResultsUnsaved);
   Dialogs.AnswerSaveFile(workbook);
   Dialogs.AnswerSaveFile(QDir(Dir.path()).filePath("Data List.xlsx").toStdString());
@@ -295,18 +223,16 @@ TEST_F(RecordingSettings, LayingTheGridsOutAnewAsksFirst) {
 // of dots gives a visible file. After the run, "Preview" and an edit of the
 // subjects open no file either.
 TEST_F(RecordingSettings, NamesAreCheckedBeforeAnyFileIsTouched) {
-  TCodedCamera camera;
-  UseCamera(camera);
-  SetTimer(2);
-  ASSERT_TRUE(RecordToTheEnd(camera));
-  const std::vector<std::string> files = FileNames();
+  SetTimer(0, 0, 2);
+  ASSERT_TRUE(RecordToTheEnd(Camera, 4));
+  const std::vector<std::string> files = FileNames(4);
   std::vector<std::string> bytes;
   for (const std::string &f : files)
-    bytes.push_back(Bytes(f));
+    bytes.push_back(FileBytes(f));
 
   auto expectFilesUntouched = [&] {
     for (size_t c = 0; c < files.size(); ++c)
-      EXPECT_TRUE(Bytes(files[c]) == bytes[c]) << files[c];
+      EXPECT_TRUE(FileBytes(files[c]) == bytes[c]) << files[c];
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 4);
   };
 
@@ -346,14 +272,12 @@ TEST_F(RecordingSettings, NamesAreCheckedBeforeAnyFileIsTouched) {
 // recording cannot record them: "Record" says which files and starts
 // nothing; the first window's recording ends with every frame it counted.
 TEST_F(RecordingSettings, ASecondWindowCannotRecordAFileTheFirstIsWriting) {
-  TCodedCamera camera;
-  UseCamera(camera);
-  SetTimer(60);
-  camera.Counted = 0;
+  SetTimer(0, 1, 0);
+  Camera.SetCounted(0);
   Track->RecButton->click();
   ASSERT_EQ(Track->RunState, 2);
-  ASSERT_TRUE(Pump(camera, [&] { return Track->Cages[0].PointCount >= 5; }));
-  const std::vector<std::string> names = FileNames();
+  ASSERT_TRUE(Pump(Camera, 4, [&] { return Track->Cages[0].PointCount >= 5; }));
+  const std::vector<std::string> names = FileNames(4);
 
   // "Mouse" again: a second pair of windows with the same subjects.
   TCodedCamera other;
@@ -393,7 +317,7 @@ TEST_F(RecordingSettings, ASecondWindowCannotRecordAFileTheFirstIsWriting) {
       QDir(Dir.path()).filePath(QString::fromStdString("./" + names[0])).toStdString()));
 
   Track->StopButton->click();
-  ASSERT_TRUE(Pump(camera, [&] { return Settled(); }));
+  ASSERT_TRUE(Pump(Camera, 4, [&] { return Settled(4); }));
   for (int c = 0; c < 4; ++c) {
     EXPECT_FALSE(TVLDSVideoLogger::IsWriting(names[c]));
     ExpectFileOfCage(names[c], c, Track->Cages[c].PointCount, 284);

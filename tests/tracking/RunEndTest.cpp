@@ -1,6 +1,6 @@
 // Closing the tracking window over results never saved, and files that
 // cannot be written: through the real windows with a synthetic camera.
-#include "RunEndFixture.h"
+#include "RecordingFixture.h"
 
 #include <QToolButton>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using ClosingWithResults = RunEndWindows;
+using ClosingWithResults = RecordingWindows;
 
 struct TGrids {
   std::string Data, List;
@@ -115,7 +115,7 @@ struct TSharedDiskFailure {
   bool fullFromTheStart; // every file on a device that is full
 };
 
-class FullDiskUnderEveryCage : public RunEndWindows,
+class FullDiskUnderEveryCage : public RecordingWindows,
                                public ::testing::WithParamInterface<TSharedDiskFailure> {};
 
 // A disk that fails every cage's file at once ends the recording once and

@@ -4,7 +4,7 @@
 // surface need not have the cage's proportions, so each axis has its
 // own scale; every direction must come out as the same bookkeeping gives on
 // the animal's exact positions.
-#include "TrackConfigWindows.h"
+#include "RecordingFixture.h"
 #include "motion/VLMotionCells.h"
 #include "motion/VLMotionDetect.h"
 #include "tests/support/Pump.h"
@@ -152,19 +152,10 @@ double Percent(double measured, double expected) {
   return 100.0 * (measured - expected) / expected;
 }
 
-class TravelScale : public TrackConfigWindows {
+// The camera here draws the path itself, paced by what cage 1 has located
+// as well as counted.
+class TravelScale : public RecordingWindows {
 protected:
-  TravelScale() {
-    Previous = QDir::currentPath();
-    EXPECT_TRUE(Dir.isValid());
-    QDir::setCurrent(Dir.path());
-  }
-  ~TravelScale() override {
-    if (Config)
-      Config->VLDSCapture->SetEnabled(false);
-    QDir::setCurrent(Previous);
-  }
-
   // Records the path with a cage of `cageWidth` x `cageHeight` cm and checks
   // every stretch against the same bookkeeping on the exact positions.
   void RecordAndCompare(int cageWidth, int cageHeight) {
@@ -219,9 +210,7 @@ protected:
       ++Located;
     };
 
-    Track->RHourUpDown->SetPosition(0);
-    Track->RMinUpDown->SetPosition(0);
-    Track->RSecUpDown->SetPosition(frames / 10);
+    SetTimer(0, 0, frames / 10);
     Track->RecButton->click();
     ASSERT_EQ(Track->RunState, 2);
     ASSERT_EQ(Track->Cages[0].PointCount, 0);
@@ -307,9 +296,6 @@ protected:
   // Told by the main thread, read by the camera's: what cage 1 (and every
   // cage in use) has located and counted.
   std::atomic<long long> Counted{0}, Located{0};
-  QTemporaryDir Dir;
-  QString Previous;
-  TScriptedDialogs Dialogs;
 };
 
 // The window's default set-up: a 64 x 26 cm cage measured on a drawing

@@ -229,10 +229,8 @@ TEST_F(PlayedFileFailure, AFileCutShortStopsAtItsLastPictureAndSaysWhere) {
     ASSERT_FALSE(Played.ProgressTimes.empty());
     EXPECT_LT(Played.ProgressTimes.back(), Shown * 100);
     ASSERT_EQ(Played.Order, (std::vector<std::string>{"error", "stop"}));
-    char Where[64];
-    std::snprintf(Where, sizeof Where, "ends early, at 0:00:%02d.%d of its 0:00:05.0", Shown / 10,
-                  Shown % 10);
-    EXPECT_NE(Played.Errors[0].find("Video file \"" + File + "\" " + Where), std::string::npos)
+    EXPECT_NE(Played.Errors[0].find("Video file \"" + File + "\" " + EndsEarlyAt(Shown)),
+              std::string::npos)
         << Played.Errors[0];
   }
 }
@@ -258,11 +256,7 @@ TEST_F(PlayedFileFailure, WholeFilesOfEverySizePlayToTheirEndWithoutAWord) {
   } Cases[] = {{"ffv1", 321, 241}, {"wmv2", 360, 180}, {"wmv2", 320, 240}, {"wmv2", 768, 576}};
   for (const auto &C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Codec << " " << C.Width << "x" << C.Height);
-    TTimelineAvi Spec;
-    Spec.Codec = C.Codec;
-    Spec.Width = C.Width;
-    Spec.Height = C.Height;
-    Spec.Frames = 12;
+    TTimelineAvi Spec = SizedTimeline(C.Codec, C.Width, C.Height, 12);
     Spec.Dropped = [](int N) { return N == 5; };
     Spec.Draw = [&C](int N) { return FlatPicture(C.Width, C.Height, 20 * N); };
     const std::string File = Path("whole.avi");

@@ -109,11 +109,7 @@ TEST_F(PlayedFile, EveryPictureSizeReadsAsTheReferenceDecode) {
                {"ffv1", 17, 9, 2},    {"ffv1", 4096, 2160, 1}};
   for (const auto &C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Codec << " " << C.Width << "x" << C.Height);
-    TTimelineAvi Spec;
-    Spec.Codec = C.Codec;
-    Spec.Width = C.Width;
-    Spec.Height = C.Height;
-    Spec.Frames = C.Frames;
+    TTimelineAvi Spec = SizedTimeline(C.Codec, C.Width, C.Height, C.Frames);
     Spec.Draw = [&C](int N) { return NoisePicture(C.Width, C.Height, N); };
     const std::string File = Path("size.avi");
     WriteTimelineAvi(File, Spec);

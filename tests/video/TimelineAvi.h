@@ -41,6 +41,16 @@ struct TTimelineAvi {
   std::function<int64_t(int)> Timestamp;
 };
 
+// A timeline of `Frames` frames of the given codec and picture size.
+inline TTimelineAvi SizedTimeline(const std::string &Codec, int Width, int Height, int Frames) {
+  TTimelineAvi Spec;
+  Spec.Codec = Codec;
+  Spec.Width = Width;
+  Spec.Height = Height;
+  Spec.Frames = Frames;
+  return Spec;
+}
+
 namespace TimelineAviDetail {
 inline void Check(int Code, const char *What) {
   if (Code < 0)
@@ -196,6 +206,15 @@ inline cv::Mat NoisePicture(int Width, int Height, int Seed) {
 // A flat picture of one gray value, which survives lossy coding closely.
 inline cv::Mat FlatPicture(int Width, int Height, int Value) {
   return cv::Mat(Height, Width, CV_8UC3, cv::Scalar::all(Value));
+}
+
+// Where a played file of five seconds at 10 frames a second, cut short,
+// is said to end once `Shown` of its pictures were read.
+inline std::string EndsEarlyAt(int64_t Shown) {
+  char Where[64];
+  std::snprintf(Where, sizeof Where, "ends early, at 0:00:%02d.%d of its 0:00:05.0",
+                static_cast<int>(Shown / 10), static_cast<int>(Shown % 10));
+  return Where;
 }
 
 // Cuts an AVI file short within its frames, as a copy that broke off: it
