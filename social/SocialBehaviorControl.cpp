@@ -128,8 +128,18 @@ void TSocialBehaviorForm::FinishRecording() {
   RecButton->setEnabled(true);
 }
 
+bool TSocialBehaviorForm::ResultsMayBeCleared() {
+  return !ResultsUnsaved || Dialogs().MessageBox(UnsavedDataQuestion, "Message") == mrOk;
+}
+
 bool TSocialBehaviorForm::ConfirmRecording(const std::string &file) {
-  if (ResultsUnsaved && Dialogs().MessageBox(UnsavedDataQuestion, "Message") != mrOk)
+  // A file another window writes is refused before anything is asked: no
+  // answer could make it this window's.
+  if (TVLDSVideoLogger::IsWriting(file)) {
+    Dialogs().MessageBox(BeingRecordedText({file}), "Message");
+    return false;
+  }
+  if (!ResultsMayBeCleared())
     return false;
   const std::vector<std::string> existing = ExistingFiles({file});
   return existing.empty() || Dialogs().MessageBox(OverwriteQuestion(existing), "Message") == mrOk;
@@ -166,6 +176,10 @@ void TSocialBehaviorForm::StartAnalysis() {
   // Nor when the file can no longer be read: that is said, and the last
   // results stay.
   VLDSVideoPlayer->CheckReadable();
+  // A new analysis starts the result grid afresh; results not copied are
+  // asked about first, and Cancel starts nothing.
+  if (!ResultsMayBeCleared())
+    return;
   RunState = 2;
   StepCount = 0;
   FirstFrame = true;
@@ -232,7 +246,8 @@ void TSocialBehaviorForm::FileSaveBitBtnClick(QObject *) {
     Dialogs().MessageBox(FileAtNextRecText, "Message");
     return;
   }
-  VLDSVideoLogger->SetFileName(SaveDialog.FileName);
+  // The logger takes the name at "Rec": a name only chosen is no file being
+  // written, and another window may record it until then.
   VLDSCapture->OutputPin.Connect(OriginalVLDSImageDisplay->InputPin);
   VLGrayScale->OutputPin.Connect(VLCrop->InputPin);
   VLCrop->OutputPin.Connect(VLDSVideoLogger->InputPin);
@@ -302,20 +317,23 @@ void TSocialBehaviorForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {
 }
 
 void TSocialBehaviorForm::FormCloseQuery(QObject *, bool &CanClose) {
+  // One question per reason, each answered on its own: first what runs, then
+  // the results that closing would throw away, those of an analysis the
+  // first answer has just stopped included. Cancel to either keeps the
+  // window with everything it holds.
+  CanClose = false;
   if (RunState == 2) {
-    CanClose = Dialogs().MessageBox("Analysis is running. Stop?", "Message") == mrOk;
-    if (CanClose) {
-      VLDSVideoPlayer->Stop();
-      if (Recording)
-        StopRecordingMedia();
-    }
-  } else if (RunState == 1) {
-    CanClose = Dialogs().MessageBox("Recording is running. Stop?", "Message") == mrOk;
-    if (CanClose)
+    if (Dialogs().MessageBox("Analysis is running. Stop?", "Message") != mrOk)
+      return;
+    VLDSVideoPlayer->Stop();
+    if (Recording)
       StopRecordingMedia();
-  } else {
-    CanClose = true;
+  } else if (RunState == 1) {
+    if (Dialogs().MessageBox("Recording is running. Stop?", "Message") != mrOk)
+      return;
+    StopRecordingMedia();
   }
+  CanClose = ResultsMayBeCleared();
 }
 
 void TSocialBehaviorForm::VLDSVideoLoggerError(TVLDSVideoLogger *Sender,

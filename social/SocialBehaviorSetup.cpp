@@ -232,14 +232,24 @@ void TSocialBehaviorForm::CropResizeOKButtonClick(QObject *) {
     Dialogs().MessageBox(SettingsAtNextRecText, "Message");
     return;
   }
+  // A new view lays the zone grid, and the result grid with it, anew.
+  if (!ResultsMayBeCleared())
+    return;
   ApplyCropResize();
 }
 
 void TSocialBehaviorForm::SetZoneButtonClick(QObject *) {
+  // A new zone layout rebuilds the result grid: results not copied are asked
+  // about first, and Cancel keeps grid, records and layout as they were.
+  if (!ResultsMayBeCleared())
+    return;
   BuildZoneGrid();
 }
 
 void TSocialBehaviorForm::SetGridButtonClick(QObject *) {
+  // Lays the zone grid too, so it asks as "Set Zone" does.
+  if (!ResultsMayBeCleared())
+    return;
   MotionCols = MotionGridColUpDown->Position();
   MotionRows = MotionGridRowUpDown->Position();
   UpdateZoneGrid(MotionCols, MotionRows);

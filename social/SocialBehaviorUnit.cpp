@@ -187,6 +187,7 @@ void TSocialBehaviorForm::VLDSVideoPlayerProgress(TVLDSVideoPlayer *, std::int64
 void TSocialBehaviorForm::BuildResultGrids() {
   BuildSocialResultGrid(DataSG->Cells(), Data);
   FitColumnsToText(DataSG);
+  ResultsUnsaved = false;
 }
 
 void TSocialBehaviorForm::CopyBitBtnClick(QObject *) {

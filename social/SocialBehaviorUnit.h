@@ -202,7 +202,7 @@ public:
   void VLDSVideoPlayerProgress(TVLDSVideoPlayer *Sender, std::int64_t StartFrame,
                                std::int64_t EndFrame, std::int64_t CurrentFrame);
   // Clears DataSG and lays out its headers and labels for the zone, object and
-  // block counts that Data holds now.
+  // block counts that Data holds now; the grid then holds nothing unsaved.
   void BuildResultGrids();
   void CopyBitBtnClick(QObject *Sender);
 
@@ -315,8 +315,11 @@ private:
   // finished, "Rec" offered again.
   void FinishRecording();
   // Asks about what a recording into `file` would clear or write over; false
-  // when the user keeps it.
+  // when the user keeps it, or when another window is recording that file.
   bool ConfirmRecording(const std::string &file);
+  // True when the result grid holds nothing unsaved or the user agrees to
+  // discard it ("Data is not saved. Discard?"); false keeps it.
+  bool ResultsMayBeCleared();
 
   // Sizes the resized video, the drawing surface and the column around them
   // to a view of width x height display pixels.

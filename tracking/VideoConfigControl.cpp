@@ -7,6 +7,7 @@
 #include "ui/AdvStringGrid.h"
 #include "ui/DialogService.h"
 #include "ui/UpDown.h"
+#include "ui/core/RecordingTexts.h"
 #include "video/VLDSCapture.h"
 #include "video/VLDSVideoLogger.h"
 
@@ -44,7 +45,7 @@ bool TVideoConfigForm::FileNamesWritable(const std::vector<std::string> &names) 
     if (TVLDSVideoLogger::IsWriting(name))
       taken.push_back(name);
   if (!taken.empty()) {
-    Dialogs().MessageBox(VideoFileNames::BeingRecordedText(taken), "Message");
+    Dialogs().MessageBox(BeingRecordedText(taken), "Message");
     return false;
   }
   return true;

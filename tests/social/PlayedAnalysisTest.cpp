@@ -42,6 +42,8 @@ protected:
   TGridRows Analyse(bool paced, std::shared_ptr<TVLClock> clock = nullptr) {
     Form->VLDSVideoPlayer->SetPaced(paced);
     Form->VLDSVideoPlayer->SetClock(std::move(clock));
+    if (Form->ResultsUnsaved)
+      Dialogs.AnswerMessage(mrOk); // the last run's results may go
     Form->StartButton->click();
     EXPECT_TRUE(PumpUntil([&] { return !Form->VLDSVideoPlayer->IsPlaying(); }, 120000));
     PumpFor(100);
@@ -121,9 +123,12 @@ TEST_F(PlayedAnalysisTest, OpeningAFileOfOtherProportionsWarnsAndAnalysesAsSet) 
 
   // Following the advice, the same file raises no warning.
   Form->FieldHUpDown->SetPosition(180);
+  Dialogs.AnswerMessage(mrOk); // the results of the run may go
   Form->CropResizeOKButton->click();
+  ASSERT_EQ(Dialogs.Asked().size(), 3u);
+  EXPECT_EQ(Dialogs.Asked()[2].Text, "Data is not saved. Discard?");
   Open(file);
-  EXPECT_EQ(Dialogs.Asked().size(), 3u);
+  EXPECT_EQ(Dialogs.Asked().size(), 4u);
 }
 
 // The file's own time is scored, whatever its rate and its dropped frames:

@@ -192,11 +192,15 @@ TEST_F(SocialRunControlTest, ClosingDuringAnAnalysisAsksAndStopsThePlayerOnOk) {
   EXPECT_TRUE(Form->VLDSVideoPlayer->IsPlaying());
   EXPECT_EQ(Form->RunState, 2);
 
+  // Stopped, the analysis leaves results never copied: they are asked about
+  // too.
+  Dialogs.AnswerMessage(mrOk);
   Dialogs.AnswerMessage(mrOk);
   EXPECT_TRUE(Form->close());
+  ASSERT_EQ(Dialogs.Asked().size(), 4u);
+  EXPECT_EQ(Dialogs.Asked()[3].Text, "Data is not saved. Discard?");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(Form.isNull()); // the window frees itself
-  EXPECT_EQ(Dialogs.Asked().size(), 3u);
 }
 
 TEST_F(SocialRunControlTest, RecWithAFileOpenAsksToCloseItFirst) {
@@ -365,6 +369,7 @@ TEST_F(SocialRunControlTest, PlayingAgainStartsAfreshFromTheFirstFrame) {
   EXPECT_NEAR(Form->Data.ObjectZones[0].Circle.x, 20 * 8.0 / 3.0, 1e-9);
   Form->O1ZoneXUpDown->SetPosition(30);
   Form->DataSG->Cells().SetCell(6, 1, "old");
+  Dialogs.AnswerMessage(mrOk); // the first run's results may go
   Form->PlayBitBtn->click();
   EXPECT_NEAR(Form->Data.ObjectZones[0].Circle.x, 30 * 8.0 / 3.0, 1e-9);
   EXPECT_EQ(Form->DataSG->Cells().Cell(6, 1), ""); // fresh statistics

@@ -81,11 +81,4 @@ std::string NameProblemsText(const std::vector<std::string> &names) {
   return text;
 }
 
-std::string BeingRecordedText(const std::vector<std::string> &files) {
-  std::string text = "Another window is recording to:\n";
-  for (const std::string &f : files)
-    text += f + "\n";
-  return text + "Recording is not started.";
-}
-
 } // namespace VideoFileNames

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/core/RecordingTexts.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -47,7 +49,8 @@ std::string NameProblem(int cage, const std::string &name);
 // every name can be written.
 std::string NameProblemsText(const std::vector<std::string> &names);
 
-// The refusal of a recording whose files another window is recording.
-std::string BeingRecordedText(const std::vector<std::string> &files);
+// The refusal of a recording whose files another window is recording, in
+// the words of both measurement windows.
+using ::BeingRecordedText;
 
 } // namespace VideoFileNames

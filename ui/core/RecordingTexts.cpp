@@ -19,6 +19,13 @@ std::string RecordingErrorText(const std::string &reason, const std::string &fil
   return "Could not record \"" + file + "\": " + reason;
 }
 
+std::string BeingRecordedText(const std::vector<std::string> &files) {
+  std::string text = "Another window is recording to:\n";
+  for (const std::string &f : files)
+    text += f + "\n";
+  return text + "Recording is not started.";
+}
+
 std::vector<std::string> ExistingFiles(const std::vector<std::string> &files) {
   std::vector<std::string> existing;
   for (const std::string &f : files) {

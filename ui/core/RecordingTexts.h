@@ -15,6 +15,10 @@ std::string OverwriteQuestion(const std::vector<std::string> &files);
 // when the reason alone does not.
 std::string RecordingErrorText(const std::string &reason, const std::string &file);
 
+// The refusal of a recording whose files another window is recording: the
+// files, one a line, and that nothing was started.
+std::string BeingRecordedText(const std::vector<std::string> &files);
+
 // The names among `files` that are existing files (a folder or device of
 // that name is no file to lose), each once, in their order.
 std::vector<std::string> ExistingFiles(const std::vector<std::string> &files);
