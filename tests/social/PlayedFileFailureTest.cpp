@@ -106,6 +106,7 @@ TEST_F(SocialPlayedFileFailure, FilesThatCannotBePlayedAreRefusedAndNothingChang
     Dialogs.ExpectErrors(false);
     // The file open before is still the one "Play" analyses.
     if (analysed) {
+      Dialogs.AnswerMessage(mrOk); // the results of the analysis before may go
       Form->StartButton->click();
       ASSERT_TRUE(PumpUntil([&] { return !Form->VLDSVideoPlayer->IsPlaying(); }));
       PumpFor(100);

@@ -192,6 +192,12 @@ protected:
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while ((Counted < k || Located < k - 1) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+      // Cage 1 keeps one location waiting and drops another that comes
+      // meanwhile: after a wait that ran out, one lost location must not
+      // make every later picture wait out its time too.
+      long long seen = Located;
+      while (seen < k - 1 && !Located.compare_exchange_weak(seen, k - 1)) {
+      }
       cv::Mat turned(height, width, CV_8UC3, cv::Scalar(210, 210, 210));
       if (TTravelPath::Shown(k)) {
         const cv::Rect a = g.Animal(path.At(k)) + cv::Point(g.CropLeft, g.CropTop);
