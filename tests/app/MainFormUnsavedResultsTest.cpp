@@ -2,6 +2,7 @@
 #include "app/MainUnit.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SweepingBar.h"
 #include "tracking/TrackUnit.h"
 #include "tracking/VideoConfigUnit.h"
 #include "ui/UpDown.h"
@@ -36,14 +37,7 @@ TEST(MainFormUnsavedResults, ClosingTheProgramAsksAboutTheTrackingResults) {
     form.Mouse1->trigger();
     QPointer<TTrackForm> track = TrackForm;
     ASSERT_TRUE(track && VideoConfigForm);
-    VideoConfigForm->VLDSCapture->SetFrameSource(std::make_unique<TVLGeneratedSource>(
-        [](long long k) {
-          cv::Mat picture(720, 1280, CV_8UC3, cv::Scalar(200, 200, 200));
-          cv::rectangle(picture, cv::Rect(static_cast<int>(k * 16 % 1240), 0, 40, 720),
-                        cv::Scalar(20, 20, 20), cv::FILLED);
-          return picture;
-        },
-        10, false));
+    VideoConfigForm->VLDSCapture->SetFrameSource(SweepingBarSource());
     track->RHourUpDown->SetPosition(0);
     track->RMinUpDown->SetPosition(0);
     track->RSecUpDown->SetPosition(1);

@@ -6,6 +6,7 @@
 
 #include "ArenaMedia.h"
 #include "CodedCamera.h"
+#include "SocialCameraFixture.h"
 #include "SocialWindowFixture.h"
 
 #include "social/SocialBehaviorUnit.h"
@@ -41,19 +42,8 @@ using namespace CodedFrames;
 
 namespace {
 
-class SocialRecording : public SocialWindowFixture {
+class SocialRecording : public SocialCameraFixture {
 protected:
-  void SetUp() override {
-    SocialWindowFixture::SetUp();
-    Form->VLDSCapture->SetFrameSource(Camera.Source());
-  }
-  void TearDown() override {
-    Camera.Release();
-    SocialWindowFixture::TearDown();
-  }
-
-  std::string Path(const char *name) const { return TempPath(Dir, name); }
-
   // "Rec" in the idle window, into `file`.
   void RecInto(const std::string &file) {
     Dialogs.AnswerSaveFile(file);
@@ -70,8 +60,6 @@ protected:
   }
 
   const std::string &LastText() const { return Dialogs.Asked().back().Text; }
-
-  TCodedCamera Camera;
 };
 
 TEST_F(SocialRecording, StopFinishesTheFileWithEveryFrameTaken) {

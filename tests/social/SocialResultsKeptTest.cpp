@@ -6,11 +6,13 @@
 
 #include "ArenaMedia.h"
 #include "CodedCamera.h"
+#include "SocialCameraFixture.h"
 #include "SocialWindowFixture.h"
 
 #include "app/MainUnit.h"
 #include "social/SocialBehaviorUnit.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SweepingBar.h"
 #include "tracking/TrackUnit.h"
 #include "tracking/VideoConfigUnit.h"
 #include "ui/AdvStringGrid.h"
@@ -55,19 +57,8 @@ std::vector<std::string> AllCells(const TAdvStringGrid *grid) {
   return cells;
 }
 
-class SocialResultsKept : public SocialWindowFixture {
+class SocialResultsKept : public SocialCameraFixture {
 protected:
-  void SetUp() override {
-    SocialWindowFixture::SetUp();
-    Form->VLDSCapture->SetFrameSource(Camera.Source());
-  }
-  void TearDown() override {
-    Camera.Release();
-    SocialWindowFixture::TearDown();
-  }
-
-  std::string Path(const char *name) const { return TempPath(Dir, name); }
-
   // Opens a 20-frame arena video and analyses it to its end: the file stays
   // open (state 2) and the grid holds results never copied.
   void AnalyseArena() {
@@ -98,8 +89,6 @@ protected:
     camera.Allow(frames);
     return PumpUntil([&] { return form->VLDSVideoLogger->GetFramesWritten() == written; });
   }
-
-  TCodedCamera Camera;
 };
 
 // How the window stands when it is closed, and what the user answers.
@@ -416,14 +405,7 @@ TEST(SocialResultsKeptBesideTracking, ASocialWindowCannotRecordATrackingWindowsF
     form.Mouse1->trigger();
     QPointer<TTrackForm> track = TrackForm;
     ASSERT_TRUE(track && VideoConfigForm);
-    VideoConfigForm->VLDSCapture->SetFrameSource(std::make_unique<TVLGeneratedSource>(
-        [](long long k) {
-          cv::Mat picture(720, 1280, CV_8UC3, cv::Scalar(200, 200, 200));
-          cv::rectangle(picture, cv::Rect(static_cast<int>(k * 16 % 1240), 0, 40, 720),
-                        cv::Scalar(20, 20, 20), cv::FILLED);
-          return picture;
-        },
-        10, false));
+    VideoConfigForm->VLDSCapture->SetFrameSource(SweepingBarSource());
     track->RHourUpDown->SetPosition(0);
     track->RMinUpDown->SetPosition(1);
     track->RSecUpDown->SetPosition(0);

@@ -4,6 +4,7 @@
 #include "TrackConfigWindows.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SweepingBar.h"
 #include "ui/UpDown.h"
 #include "video/AviReader.h"
 #include "video/LPWaitForOthers.h"
@@ -94,10 +95,7 @@ TEST_F(StopUnderLoad, StopReturnsWhileTheMainThreadIsFarBehindAnUnpacedCamera) {
   Config->VLDSCapture->SetFrameSource(std::make_unique<TVLGeneratedSource>(
       [&](long long k) {
         ++Drawn;
-        cv::Mat Picture(720, 1280, CV_8UC3, cv::Scalar(200, 200, 200));
-        cv::rectangle(Picture, cv::Rect(static_cast<int>((k * 16) % 1240), 0, 40, 720),
-                      cv::Scalar(20, 20, 20), cv::FILLED);
-        return Picture;
+        return SweepingBarPicture(k);
       },
       10, false));
   Track->RHourUpDown->SetPosition(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/SweepingBar.h"
 #include "video/VLFrameSource.h"
 
 #include <opencv2/core.hpp>
@@ -68,12 +69,7 @@ public:
 
   static constexpr const char *FailureText = "the camera's cable was pulled";
 
-  static cv::Mat SweepingBar(long long k) {
-    cv::Mat picture(720, 1280, CV_8UC3, cv::Scalar(200, 200, 200));
-    const int x = static_cast<int>((k * 16) % 1240);
-    cv::rectangle(picture, cv::Rect(x, 0, 40, 720), cv::Scalar(20, 20, 20), cv::FILLED);
-    return picture;
-  }
+  static cv::Mat SweepingBar(long long k) { return SweepingBarPicture(k); }
 
 private:
   // Shared with the sources, so a capture thread still grabbing after the
