@@ -186,17 +186,17 @@ protected:
     const bool swaps = (((angle % 360) + 360) % 360 + 45) / 90 % 2 == 1;
     const int width = swaps ? resizedHeight : resizedWidth;
     const int height = swaps ? resizedWidth : resizedHeight;
-    Counted = 0;
-    Located = 0;
-    auto draw = [this, g, path, angle, width, height](long long k) {
+    Pace = std::make_shared<TPace>();
+    auto draw = [pace = Pace, g, path, angle, width, height](long long k) {
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while ((Counted < k || Located < k - 1) && std::chrono::steady_clock::now() < until)
+      while ((pace->Counted < k || pace->Located < k - 1) &&
+             std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       // Cage 1 keeps one location waiting and drops another that comes
       // meanwhile: after a wait that ran out, one lost location must not
       // make every later picture wait out its time too.
-      long long seen = Located;
-      while (seen < k - 1 && !Located.compare_exchange_weak(seen, k - 1)) {
+      long long seen = pace->Located;
+      while (seen < k - 1 && !pace->Located.compare_exchange_weak(seen, k - 1)) {
       }
       cv::Mat turned(height, width, CV_8UC3, cv::Scalar(210, 210, 210));
       if (TTravelPath::Shown(k)) {
@@ -209,12 +209,12 @@ protected:
     };
     Config->VLDSCapture->SetFrameSource(std::make_unique<TVLGeneratedSource>(draw, 10, false));
     auto locate = Track->GenericFilters[0]->OnProcessData;
-    Track->GenericFilters[0]->OnProcessData = [this, locate](TLPComponent *sender,
-                                                             const TVLImageBuffer &in,
-                                                             TVLImageBuffer &out, bool &send) {
-      locate(sender, in, out, send);
-      ++Located;
-    };
+    Track->GenericFilters[0]->OnProcessData =
+        [pace = Pace, locate](TLPComponent *sender, const TVLImageBuffer &in, TVLImageBuffer &out,
+                              bool &send) {
+          locate(sender, in, out, send);
+          ++pace->Located;
+        };
 
     SetTimer(0, 0, frames / 10);
     Track->RecButton->click();
@@ -233,12 +233,12 @@ protected:
           const int n = Track->Cages[0].PointCount;
           if (n < static_cast<int>(travel.size()))
             travel[static_cast<size_t>(n)] = Track->Cages[0].Totals.Travel;
-          Counted = least;
+          Pace->Counted = least;
           return Track->RunState == 0 && !Track->Loggers[0]->GetEnabled() &&
                  Track->Cages[0].PointCount == frames;
         },
         120000))
-        << "counted " << Track->Cages[0].PointCount << ", located " << Located << ", state "
+        << "counted " << Track->Cages[0].PointCount << ", located " << Pace->Located << ", state "
         << Track->RunState << ", questions " << Dialogs.Asked().size();
     Track->GenericFilters[0]->OnProcessData = locate;
     EXPECT_EQ(crop.GetLeft(), g.CropLeft);
@@ -300,8 +300,13 @@ protected:
   }
 
   // Told by the main thread, read by the camera's: what cage 1 (and every
-  // cage in use) has located and counted.
-  std::atomic<long long> Counted{0}, Located{0};
+  // cage in use) has located and counted. Shared with the camera, whose
+  // thread may still wait in a picture after the recording ended and the
+  // capture gave it up.
+  struct TPace {
+    std::atomic<long long> Counted{0}, Located{0};
+  };
+  std::shared_ptr<TPace> Pace = std::make_shared<TPace>();
 };
 
 // The window's default set-up: a 64 x 26 cm cage measured on a drawing
