@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include <vector>
+
 TMainForm *MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget *owner) : QMainWindow(owner), MdiArea(new QMdiArea(this)) {
@@ -141,13 +143,21 @@ void TMainForm::Mouse1Click(QObject *) {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
-  for (QMdiSubWindow *frame : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
-    auto *child = qobject_cast<TForm *>(frame->widget());
-    if (child && !child->CloseQuery()) {
+  // Every window answers its questions before any of them acts: a Cancel in
+  // the last one leaves the first still recording, its results unsaved.
+  std::vector<QPointer<TForm>> children;
+  for (QMdiSubWindow *frame : MdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (auto *child = qobject_cast<TForm *>(frame->widget()))
+      children.emplace_back(child);
+  for (const QPointer<TForm> &child : children) {
+    if (child && !child->CloseAsk()) {
       event->ignore();
       return;
     }
   }
+  for (const QPointer<TForm> &child : children)
+    if (child)
+      child->CloseAct();
   event->accept();
   // The configuration window is a top-level window of its own; the program
   // ends with the frame whatever else is still open.

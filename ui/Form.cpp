@@ -8,10 +8,30 @@
 TForm::TForm(QWidget *parent) : QWidget(parent) {}
 
 bool TForm::CloseQuery() {
+  if (OnCloseAsk) {
+    if (!CloseAsk())
+      return false;
+    CloseAct();
+    return true;
+  }
   bool canClose = true;
   if (OnCloseQuery && !RunGuarded([&] { OnCloseQuery(canClose); }))
     return false;
   return canClose;
+}
+
+bool TForm::CloseAsk() {
+  if (!OnCloseAsk)
+    return CloseQuery(); // a form without the two halves asks and acts at once
+  bool canClose = true;
+  if (!RunGuarded([&] { OnCloseAsk(canClose); }))
+    return false;
+  return canClose;
+}
+
+void TForm::CloseAct() {
+  if (OnCloseAct)
+    RunGuarded([&] { OnCloseAct(); });
 }
 
 void TForm::BringToFront() {

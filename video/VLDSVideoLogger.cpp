@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Every logger alive in the process, so a recording can tell whether another
@@ -73,6 +75,16 @@ bool TVLDSVideoLogger::IsWriting(const std::string &path) {
       return true;
   }
   return false;
+}
+
+std::string TVLDSVideoLogger::TargetProblem(const std::string &path) {
+  struct stat Info {};
+  if (::stat(path.c_str(), &Info) != 0)
+    return {}; // not taken yet (a link to nowhere makes its target, as any writer would)
+  if (S_ISREG(Info.st_mode))
+    return {};
+  return "Cannot record to \"" + path +
+         "\": it exists and is not a regular file (a folder, a pipe or a device).";
 }
 
 void TVLDSVideoLogger::StopOwnThread() {

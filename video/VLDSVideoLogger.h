@@ -70,6 +70,11 @@ public:
   // Relative names count from the current folder, so two windows never
   // record into one file unknowingly.
   static bool IsWriting(const std::string &path);
+  // Why a recording cannot go to `path`, naming it, or empty when it can: a
+  // name not yet taken, or a regular file (which the overwrite question
+  // covers). Anything else at that name (a folder, a pipe, a device, a link
+  // to one) would block the recording or send its frames elsewhere.
+  static std::string TargetProblem(const std::string &path);
 
 protected:
   // Takes no more frames, writes those accepted, finishes the file and ends
