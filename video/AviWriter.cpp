@@ -1,10 +1,14 @@
 #include "video/AviWriter.h"
 
+#include "video/AviCutFinish.h"
+#include "video/AviFileOutput.h"
 #include "video/AviGrayPlanes.h"
 #include "video/FFmpegError.h"
 
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,7 +36,12 @@ struct TAviWriter::TState {
   std::vector<TPicture> Pictures;
   AVPacket *Packet = nullptr;
   SwsContext *Scaler = nullptr;
+  std::unique_ptr<TAviFileOutput> Output;
   bool HeaderWritten = false;
+  // Every frame whole in the file, and where the last one ends: a failed
+  // write is cut back to there.
+  std::vector<TAviFrameChunk> Chunks;
+  int64_t WholeEnd = 0;
 };
 
 TAviWriter::TAviWriter() = default;
@@ -55,6 +64,27 @@ void TAviWriter::Fail(const std::string &What, int Code) {
   throw std::runtime_error(Message);
 }
 
+void TAviWriter::FailWriting(const std::string &What, int Code) {
+  std::string Message = FFmpegFileErrorMessage(What, Name, Code);
+  // A file given up on is left exactly as it is.
+  const bool GivenUp = Watch && Watch->Cancelled.load();
+  if (State && State->Output && !GivenUp) {
+    if (!State->HeaderWritten && State->Chunks.empty()) {
+      // Not even the header is whole: no player could read what is there.
+      if (::ftruncate(State->Output->Descriptor(), 0) != 0) {
+        // The error above is what the user needs to hear.
+      }
+    } else {
+      const TAviCutFinish Finished =
+          FinishCutAvi(State->Output->Descriptor(), State->WholeEnd, State->Chunks);
+      if (!Finished.Error.empty())
+        Message += "; the file could not be finished: " + Finished.Error;
+    }
+  }
+  Release();
+  throw std::runtime_error(Message);
+}
+
 void TAviWriter::Release() {
   if (!State)
     return;
@@ -64,11 +94,18 @@ void TAviWriter::Release() {
     av_frame_free(&Picture.Frame);
   avcodec_free_context(&State->Codec);
   if (State->Format) {
-    if (State->Format->pb)
-      avio_closep(&State->Format->pb);
+    State->Format->pb = nullptr; // the file's own, freed with it
     avformat_free_context(State->Format);
   }
   State.reset();
+}
+
+void TAviWriter::Abandon() {
+  Release();
+}
+
+std::string TAviWriter::GoneReason() const {
+  return State && State->Output ? State->Output->GoneReason() : std::string();
 }
 
 void TAviWriter::Open(const std::string &FileName, int Width, int Height, int FrameRate) {
@@ -76,6 +113,7 @@ void TAviWriter::Open(const std::string &FileName, int Width, int Height, int Fr
   Name = FileName;
   FFmpegQuietLog();
   Written = 0;
+  Sent = 0;
   if (Width <= 0 || Height <= 0)
     throw std::runtime_error("Cannot record video file \"" + FileName + "\": empty picture size");
   if (FrameRate <= 0)
@@ -86,7 +124,9 @@ void TAviWriter::Open(const std::string &FileName, int Width, int Height, int Fr
 
   State = std::make_unique<TState>();
   try {
-    int Result = avformat_alloc_output_context2(&State->Format, nullptr, "avi", FileName.c_str());
+    // The format is named, never guessed from the name, and the name never
+    // reaches FFmpeg: the file is opened below as the program's own.
+    int Result = avformat_alloc_output_context2(&State->Format, nullptr, "avi", nullptr);
     if (Result < 0 || !State->Format)
       Fail("Cannot create video file", Result);
     const AVCodec *Encoder = avcodec_find_encoder(AV_CODEC_ID_WMV2);
@@ -122,14 +162,17 @@ void TAviWriter::Open(const std::string &FileName, int Width, int Height, int Fr
 
     NextPicture();
 
-    if ((Result = avio_open(&State->Format->pb, FileName.c_str(), AVIO_FLAG_WRITE)) < 0)
-      Fail("Cannot create video file", Result);
+    State->Output = std::make_unique<TAviFileOutput>(FileName);
+    State->Output->SetWatch(Watch);
+    State->Format->pb = State->Output->Context();
+    State->Format->flags |= AVFMT_FLAG_CUSTOM_IO;
     if ((Result = avformat_write_header(State->Format, nullptr)) < 0)
-      Fail("Cannot write video file", Result);
-    State->HeaderWritten = true;
+      FailWriting("Cannot write video file", Result);
     avio_flush(State->Format->pb);
     if (State->Format->pb->error < 0)
-      Fail("Cannot write video file", State->Format->pb->error);
+      FailWriting("Cannot write video file", State->Format->pb->error);
+    State->HeaderWritten = true;
+    State->WholeEnd = avio_tell(State->Format->pb);
   } catch (...) {
     Release();
     throw;
@@ -183,15 +226,14 @@ void TAviWriter::Write(const cv::Mat &Frame) {
               Picture->linesize);
     Slot.NeutralChroma = false;
   }
-  Picture->pts = Written;
+  Picture->pts = Sent++;
   int Result = avcodec_send_frame(State->Codec, Picture);
   if (Result < 0)
     Fail("Cannot encode a frame for video file", Result);
-  Encode(false);
-  ++Written;
+  Encode();
 }
 
-void TAviWriter::Encode(bool Flushing) {
+void TAviWriter::Encode() {
   for (;;) {
     int Result = avcodec_receive_packet(State->Codec, State->Packet);
     if (Result == AVERROR(EAGAIN) || Result == AVERROR_EOF)
@@ -200,16 +242,21 @@ void TAviWriter::Encode(bool Flushing) {
       Fail("Cannot encode a frame for video file", Result);
     av_packet_rescale_ts(State->Packet, State->Codec->time_base, State->Stream->time_base);
     State->Packet->stream_index = State->Stream->index;
+    const uint32_t Size = static_cast<uint32_t>(State->Packet->size);
+    const bool Key = (State->Packet->flags & AV_PKT_FLAG_KEY) != 0;
     Result = av_write_frame(State->Format, State->Packet);
     av_packet_unref(State->Packet);
     if (Result < 0)
-      Fail("Cannot write video file", Result);
-  }
-  if (!Flushing) {
-    // Hand the frame to the operating system now, so a crash keeps it.
+      FailWriting("Cannot write video file", Result);
+    // Handed to the operating system now, so a crash keeps it, and known
+    // to be whole once that succeeded.
     avio_flush(State->Format->pb);
     if (State->Format->pb->error < 0)
-      Fail("Cannot write video file", State->Format->pb->error);
+      FailWriting("Cannot write video file", State->Format->pb->error);
+    const int64_t End = avio_tell(State->Format->pb);
+    State->Chunks.push_back({End - 8 - Size - (Size & 1), Size, Key});
+    State->WholeEnd = End;
+    Written = static_cast<int64_t>(State->Chunks.size());
   }
 }
 
@@ -221,19 +268,19 @@ void TAviWriter::Close() {
       int Result = avcodec_send_frame(State->Codec, nullptr);
       if (Result < 0 && Result != AVERROR_EOF)
         Fail("Cannot finish video file", Result);
-      Encode(true);
-      State->HeaderWritten = false;
+      Encode();
       if ((Result = av_write_trailer(State->Format)) < 0)
-        Fail("Cannot finish video file", Result);
+        FailWriting("Cannot finish video file", Result);
+      State->HeaderWritten = false;
       avio_flush(State->Format->pb);
       if (State->Format->pb->error < 0)
-        Fail("Cannot finish video file", State->Format->pb->error);
+        FailWriting("Cannot finish video file", State->Format->pb->error);
     }
   } catch (...) {
     Release();
     throw;
   }
-  int Result = avio_closep(&State->Format->pb);
+  const int Result = State->Output ? State->Output->Close() : 0;
   Release();
   if (Result < 0)
     Fail("Cannot finish video file", Result);

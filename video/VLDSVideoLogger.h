@@ -28,7 +28,8 @@ using TVLLoggerErrorEvent =
 //
 // Frames are encoded in the logger's own thread. The delivering thread only
 // puts a frame into a bounded queue, so a slow disk holds the camera back
-// only once that queue is full; a frame once accepted is always written.
+// only once that queue is full; a frame once accepted is written unless the
+// file fails.
 //
 // The file is created when the first frame arrives after Enabled or FileName
 // is set, under the FileName of that moment, and finished by Close, by the end
@@ -36,12 +37,21 @@ using TVLLoggerErrorEvent =
 // logger takes no frames until Enabled or FileName is set again, so a frame
 // arriving between Close and switching off never starts the file over. OnProgress runs in the main
 // thread once for every frame written, with counts 1, 2, 3, ... in order. A write error stops the
-// recording (what was written stays readable) and reaches the main thread
-// through OnError or, when that is not set, as an exception of the message
-// loop, which shows it to the user.
+// recording (what was written stays readable to its last whole frame) and
+// reaches the main thread through OnError or, when that is not set, as an
+// exception of the message loop, which shows it to the user. So does a file
+// removed or moved while it is written (checked every NameCheckMs).
+//
+// A disk that hangs never holds up the camera, Close or the release for
+// longer than StuckSeconds: an encoder that has written nothing for that
+// long in one step is given up with its file (it leaves the file alone
+// should it ever come back), the error is told, and a new encoder serves
+// the next file.
 class TVLDSVideoLogger : public TLPComponent {
 public:
   static constexpr std::size_t MaxWaitingFrames = 100; // 10 s at the nominal rate
+  static constexpr int StuckSeconds = 3;
+  static constexpr int NameCheckMs = 500;
 
   TVLDSVideoLogger();
   ~TVLDSVideoLogger() override;
@@ -86,34 +96,26 @@ private:
     TVLImageBuffer Frame;
     bool Finish = false;
   };
-  struct TEncoder;
+  // What the logger shares with its encoder threads; see VLDSVideoLogger.cpp.
+  struct TShared;
+  using TSharedPtr = std::shared_ptr<TShared>;
 
   TOWNotifyResult SinkDispatch(TOWPin &Pin, TOWOperation &Operation);
   void Accept(const TVLImageBuffer &Frame);
   void RequestFinish();
-  void Run();
-  void Report(const std::string &Message);
+  // Starts the encoder thread of the current generation (Mutex held).
+  void StartEncoder();
+  // Gives up an encoder that has hung for StuckSeconds (Mutex held through
+  // Guard); Restart starts the next one. True when it gave one up.
+  bool GiveUpIfStuck(std::unique_lock<std::mutex> &Guard, bool Restart);
+  void RaiseError(const std::string &Message);
+  // The encoder thread: it keeps only the shared state.
+  static void Run(TSharedPtr S, uint64_t Generation);
+  // Hands an event to the main thread, unless the encoder was given up or
+  // the logger is gone.
+  static void Tell(TShared &S, uint64_t Generation,
+                   std::function<void(TVLDSVideoLogger *Logger)> Event);
 
   TSLMainThreadEvents Events;
-  std::unique_ptr<TEncoder> Encoder;
-
-  mutable std::mutex Mutex;
-  std::condition_variable Changed;
-  std::deque<TItem> Items;
-  std::string FileName;
-  bool Enabled = false;
-  bool Failed = false; // a write error ended the current file
-  // The file was finished: frames wait for a new FileName or Enabled, so a
-  // late frame never starts the finished file over.
-  bool Finished = false;
-  bool ShuttingDown = false; // no more frames are taken
-  bool Quit = false;         // the encoder thread ends once the queue is empty
-  int64_t FinishRequests = 0;
-  int64_t FinishesDone = 0;
-  int64_t Written = 0;
-  int64_t FrameLimit = 0;
-  int64_t Taken = 0; // frames taken into the current file
-  // The file the encoder has open, as an absolute path; empty when none.
-  std::string OpenName;
-  std::thread Thread;
+  TSharedPtr S;
 };

@@ -11,7 +11,9 @@
 
 #include "social/SocialBehaviorUnit.h"
 #include "social/core/RecordingNotes.h"
+#include "tests/support/PlayableFile.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SmallDisk.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/Timer.h"
 #include "ui/UpDown.h"
@@ -26,10 +28,7 @@
 #include <QFile>
 #include <QPushButton>
 
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -251,82 +250,75 @@ TEST_F(SocialRecording, CropAndResizeChangedDuringARecordingWaitForTheNextRec) {
 }
 
 // How a recording's file can fail to be written.
-struct TWriteFailure {
-  const char *What;
-  const char *Reason;                    // as the system says it
-  void (*Make)(const std::string &file); // makes the name unwritable
-  long long Frames;                      // frames the camera offers
-};
+enum class TWriteFailure { DiskFull, NameTakenByAFolder, DiskFillsDuringTheRecording };
 
 class SocialRecordingWriteError : public SocialRecording,
-                                  public ::testing::WithParamInterface<TWriteFailure> {
-protected:
-  void TearDown() override {
-    setrlimit(RLIMIT_FSIZE, &Limit);
-    std::signal(SIGXFSZ, SIG_DFL);
-    SocialRecording::TearDown();
-  }
-  rlimit Limit{};
-};
+                                  public ::testing::WithParamInterface<TWriteFailure> {};
 
 // A write error ends the recording as Stop does: the camera off, the file
-// finished and readable to its last whole frame, "Rec" offered again, and
-// one message that names the file and the reason.
+// finished and readable by every player to its last whole frame (as many as
+// the logger counted), "Rec" offered again, and one message that names the
+// file and the reason.
 TEST_P(SocialRecordingWriteError, EndsTheRecordingAndNamesTheFile) {
-  const TWriteFailure &failure = GetParam();
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Limit), 0);
-  const std::string file = Path("a.avi");
-  failure.Make(file);
+  const TWriteFailure failure = GetParam();
+  std::unique_ptr<TSmallDisk> disk;
+  std::string file = Path("a.avi");
+  std::string reason = "Is a directory";
+  long long frames = 200; // the camera offers
+  if (failure == TWriteFailure::NameTakenByAFolder) {
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(file)));
+  } else {
+    // A disk of 20 kB, full from the start or filling a few seconds in.
+    disk = std::make_unique<TSmallDisk>(Path("disk"), 20000, 20000);
+    reason = disk->Reason();
+    file = Path("disk/a.avi");
+    if (failure == TWriteFailure::DiskFull)
+      disk->Fill();
+    else
+      frames = 250;
+  }
   Dialogs.ExpectErrors();
   Timer->start();
 
   RecInto(file);
-  Camera.Allow(failure.Frames);
+  Camera.Allow(frames);
   ASSERT_TRUE(PumpUntil([&] { return !Dialogs.Errors().empty(); }));
-  setrlimit(RLIMIT_FSIZE, &Limit);
+  if (disk)
+    disk->Lift();
   PumpFor(300);
 
   ASSERT_EQ(Dialogs.Errors().size(), 1u);
   const std::string message = Dialogs.Errors()[0];
   EXPECT_NE(message.find(file), std::string::npos) << message;
-  EXPECT_NE(message.find(failure.Reason), std::string::npos) << message;
+  EXPECT_NE(message.find(reason), std::string::npos) << message;
   EXPECT_FALSE(Form->Recording);
   EXPECT_FALSE(Form->VLDSCapture->GetEnabled());
   EXPECT_TRUE(Form->RecButton->isEnabled());
   EXPECT_FALSE(Timer->Enabled());
   EXPECT_EQ(Form->RunState, 1);
-  if (std::string(failure.What) == "DiskFillsDuringTheRecording") {
+  if (failure == TWriteFailure::DiskFillsDuringTheRecording) {
     const std::vector<int> codes = FileCodes(file);
     ASSERT_GE(codes.size(), 3u);
     EXPECT_EQ(codes, Frames(0, static_cast<int>(codes.size())));
+    EXPECT_EQ(static_cast<long long>(codes.size()), Form->VLDSVideoLogger->GetFramesWritten());
+    ExpectPlayableWithFrames(file, Form->VLDSVideoLogger->GetFramesWritten());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, SocialRecordingWriteError,
-    ::testing::Values(TWriteFailure{"DiskFull", "No space left on device",
-                                    [](const std::string &file) {
-                                      // Writing to /dev/full fails as a full disk does.
-                                      ASSERT_EQ(symlink("/dev/full", file.c_str()), 0);
-                                    },
-                                    200},
-                      TWriteFailure{"NameTakenByAFolder", "Is a directory",
-                                    [](const std::string &file) {
-                                      ASSERT_TRUE(QDir().mkdir(QString::fromStdString(file)));
-                                    },
-                                    200},
-                      TWriteFailure{"DiskFillsDuringTheRecording", "File too large",
-                                    [](const std::string &) {
-                                      // The process may write no file beyond
-                                      // 20 kB, as a disk that fills midway.
-                                      std::signal(SIGXFSZ, SIG_IGN);
-                                      rlimit small{};
-                                      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &small), 0);
-                                      small.rlim_cur = 20000;
-                                      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-                                    },
-                                    250}),
-    [](const ::testing::TestParamInfo<TWriteFailure> &info) { return info.param.What; });
+INSTANTIATE_TEST_SUITE_P(Failures, SocialRecordingWriteError,
+                         ::testing::Values(TWriteFailure::DiskFull,
+                                           TWriteFailure::NameTakenByAFolder,
+                                           TWriteFailure::DiskFillsDuringTheRecording),
+                         [](const ::testing::TestParamInfo<TWriteFailure> &info) {
+                           switch (info.param) {
+                           case TWriteFailure::DiskFull:
+                             return "DiskFull";
+                           case TWriteFailure::NameTakenByAFolder:
+                             return "NameTakenByAFolder";
+                           default:
+                             return "DiskFillsDuringTheRecording";
+                           }
+                         });
 
 // How a camera can stop on its own during a recording.
 struct TCameraEnd {

@@ -7,6 +7,7 @@
 
 #include "TestCamera.h"
 #include "TrackConfigWindows.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/AdvStringGrid.h"
@@ -32,11 +33,6 @@ inline int64_t FramesIn(const std::string &file) {
   TAviReader reader;
   reader.Open(file);
   return reader.FramesCount();
-}
-
-inline std::string FileBytes(const std::string &file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class RecordingWindows : public TrackConfigWindows {

@@ -3,6 +3,7 @@
 // scripted dialog service: files, records and result grids must agree, and
 // nothing already recorded or measured may be lost without a question.
 #include "RecordingFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/video/MediaTestSupport.h"
 #include "video/AviWriter.h"
 
@@ -244,8 +245,7 @@ TEST_F(RecordingSafety, FilesAndGridsEndWithTheLastCountedFrame) {
 // How a video file can fail to be written.
 struct TWriteFailure {
   const char *what;
-  const char *reason;                    // as the system says it
-  void (*make)(const std::string &name); // makes the name unwritable
+  bool fullDisk; // the file is on a full disk; else its name is taken by a folder
 };
 
 class RecordingWriteError : public RecordingSafety,
@@ -257,7 +257,15 @@ class RecordingWriteError : public RecordingSafety,
 TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
   const TWriteFailure &failure = GetParam();
   const std::string bad = Track->Loggers[1]->GetFileName();
-  failure.make(bad);
+  std::unique_ptr<TFullFile> full;
+  std::string reason = "Is a directory";
+  if (failure.fullDisk) {
+    full = std::make_unique<TFullFile>(bad, QDir(Dir.path()).filePath("disk").toStdString());
+    reason = full->Reason();
+    Dialogs.AnswerMessage(mrOk); // the file exists: overwrite it
+  } else {
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(bad)));
+  }
   TTestCamera camera;
   UseCamera(camera);
   SetTimer(0, 0, 30);
@@ -268,7 +276,7 @@ TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
   ASSERT_EQ(Dialogs.Errors().size(), 1u);
   const std::string message = Dialogs.Errors()[0];
   EXPECT_NE(message.find(bad), std::string::npos) << message;
-  EXPECT_NE(message.find(failure.reason), std::string::npos) << message;
+  EXPECT_NE(message.find(reason), std::string::npos) << message;
   EXPECT_EQ(Track->RunState, 0);
   EXPECT_FALSE(Config->VLDSCapture->GetEnabled());
   EXPECT_TRUE(Track->RecButton->isEnabled());
@@ -283,17 +291,11 @@ TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
   ExpectGridsHoldTheRecords(4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, RecordingWriteError,
-    ::testing::Values(TWriteFailure{"FullDisk", "No space left on device",
-                                    [](const std::string &name) {
-                                      // Writing to /dev/full fails as a full disk does.
-                                      ASSERT_EQ(symlink("/dev/full", name.c_str()), 0);
-                                    }},
-                      TWriteFailure{"NameTakenByAFolder", "Is a directory",
-                                    [](const std::string &name) {
-                                      ASSERT_TRUE(QDir().mkdir(QString::fromStdString(name)));
-                                    }}),
-    [](const ::testing::TestParamInfo<TWriteFailure> &info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Failures, RecordingWriteError,
+                         ::testing::Values(TWriteFailure{"FullDisk", true},
+                                           TWriteFailure{"NameTakenByAFolder", false}),
+                         [](const ::testing::TestParamInfo<TWriteFailure> &info) {
+                           return info.param.what;
+                         });
 
 } // namespace

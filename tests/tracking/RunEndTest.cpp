@@ -1,12 +1,12 @@
 // Closing the tracking window over results never saved, and files that
 // cannot be written: through the real windows with a synthetic camera.
 #include "RecordingFixture.h"
+#include "tests/support/PlayableFile.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QToolButton>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -88,27 +88,6 @@ TEST_F(ClosingWithResults, OkDiscardsAndCloses) {
   EXPECT_TRUE(Track.isNull());
 }
 
-// Scoped limits of the process, undone whatever the test's end.
-class TFileSizeLimit {
-public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Before);
-    // Past the limit a write fails (EFBIG) instead of ending the process.
-    PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = Before;
-    limit.rlim_cur = bytes;
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Before);
-    std::signal(SIGXFSZ, PreviousHandler);
-  }
-
-private:
-  rlimit Before{};
-  void (*PreviousHandler)(int) = SIG_DFL;
-};
-
 // How a disk under all eight cages fails them.
 struct TSharedDiskFailure {
   const char *what;
@@ -125,16 +104,14 @@ class FullDiskUnderEveryCage : public RecordingWindows,
 TEST_P(FullDiskUnderEveryCage, EndsTheRecordingWithOneMessage) {
   UseEightCages();
   const std::vector<std::string> files = FileNames(8);
-  std::unique_ptr<TFileSizeLimit> limit;
-  if (GetParam().fullFromTheStart) {
-    // Writing to /dev/full fails as a full disk does.
-    for (const std::string &f : files)
-      ASSERT_EQ(symlink("/dev/full", f.c_str()), 0) << f;
-  } else {
-    // Every file stops growing at the same size, as it does when one disk
-    // fills under all of them: a few seconds into the recording.
-    limit = std::make_unique<TFileSizeLimit>(48 * 1024);
-  }
+  // The files go to a disk of 8 x 48 kB: one that fills under all of them a
+  // few seconds into the recording, or one full from the start.
+  const QString folder = QDir(Dir.path()).filePath("disk");
+  auto disk = std::make_unique<TSmallDisk>(folder.toStdString(), 8 * 48 * 1024, 48 * 1024);
+  const std::string reason = disk->Reason();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  if (GetParam().fullFromTheStart)
+    disk->Fill();
   TTestCamera camera(2);
   UseCamera(camera);
   SetTimer(0, 0, 60);
@@ -144,7 +121,7 @@ TEST_P(FullDiskUnderEveryCage, EndsTheRecordingWithOneMessage) {
   ASSERT_TRUE(Pump(camera, 8, [&] { return !Dialogs.Errors().empty(); }));
   ASSERT_TRUE(Pump(camera, 8, [&] { return Settled(8); }));
   PumpFor(300); // a second box would come now
-  limit.reset();
+  disk->Lift();
 
   ASSERT_EQ(Dialogs.Asked().size(), 1u);
   ASSERT_EQ(Dialogs.Errors().size(), 1u);
@@ -157,10 +134,13 @@ TEST_P(FullDiskUnderEveryCage, EndsTheRecordingWithOneMessage) {
   for (int c = 0; c < 8; ++c) {
     SCOPED_TRACE(files[c]);
     const size_t at = message.find(files[c]);
+    if (!GetParam().fullFromTheStart) {
+      // Finished, before the disk failed it or at its last whole frame:
+      // every player reads the frames its cage counted, without an error.
+      ExpectPlayableWithFrames(files[c], Track->Cages[c].PointCount);
+    }
     if (at == std::string::npos) {
-      // Finished before the disk failed it: readable to its last counted frame.
       EXPECT_FALSE(GetParam().fullFromTheStart);
-      EXPECT_EQ(FramesIn(files[c]), Track->Cages[c].PointCount);
       continue;
     }
     ++named;
@@ -170,9 +150,7 @@ TEST_P(FullDiskUnderEveryCage, EndsTheRecordingWithOneMessage) {
     // Each file's line says why.
     const size_t lineEnd = message.find('\n', at);
     const std::string line = message.substr(at, lineEnd - at);
-    EXPECT_NE(line.find(GetParam().fullFromTheStart ? "No space left on device" : "too large"),
-              std::string::npos)
-        << line;
+    EXPECT_NE(line.find(reason), std::string::npos) << line;
   }
   if (GetParam().fullFromTheStart) {
     EXPECT_EQ(named, 8) << message;

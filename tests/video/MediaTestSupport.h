@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/Pump.h"
 #include "video/LPComponent.h"
 #include "video/OWPins.h"
