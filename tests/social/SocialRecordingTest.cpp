@@ -302,30 +302,26 @@ TEST_P(SocialRecordingWriteError, EndsTheRecordingAndNamesTheFile) {
   }
 }
 
+// A name that is no regular file (a folder, a link to /dev/full) never gets
+// this far: "Rec" refuses it (SocialRecStartTest).
+void LimitFileSize(rlim_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &small), 0);
+  small.rlim_cur = bytes;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, SocialRecordingWriteError,
-    ::testing::Values(TWriteFailure{"DiskFull", "No space left on device",
-                                    [](const std::string &file) {
-                                      // Writing to /dev/full fails as a full disk does.
-                                      ASSERT_EQ(symlink("/dev/full", file.c_str()), 0);
-                                    },
-                                    200},
-                      TWriteFailure{"NameTakenByAFolder", "Is a directory",
-                                    [](const std::string &file) {
-                                      ASSERT_TRUE(QDir().mkdir(QString::fromStdString(file)));
-                                    },
-                                    200},
+    ::testing::Values(TWriteFailure{"NoRoomForTheFirstFrame", "File too large",
+                                    // No file may grow beyond 100 bytes: not
+                                    // even the file's header fits.
+                                    [](const std::string &) { LimitFileSize(100); }, 200},
                       TWriteFailure{"DiskFillsDuringTheRecording", "File too large",
-                                    [](const std::string &) {
-                                      // The process may write no file beyond
-                                      // 20 kB, as a disk that fills midway.
-                                      std::signal(SIGXFSZ, SIG_IGN);
-                                      rlimit small{};
-                                      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &small), 0);
-                                      small.rlim_cur = 20000;
-                                      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-                                    },
-                                    250}),
+                                    // The process may write no file beyond
+                                    // 20 kB, as a disk that fills midway.
+                                    [](const std::string &) { LimitFileSize(20000); }, 250}),
     [](const ::testing::TestParamInfo<TWriteFailure> &info) { return info.param.What; });
 
 // How a camera can stop on its own during a recording.
