@@ -22,6 +22,7 @@
 #include "video/VLDSVideoLogger.h"
 #include "video/VLDSVideoPlayer.h"
 #include "video/VLGrayScale.h"
+#include "video/VLResize.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,7 +95,8 @@ void TSocialBehaviorForm::CreateRunControls(QHBoxLayout *ToolBar, QVBoxLayout *M
   BindClick(StopBitBtn, this, &TSocialBehaviorForm::StopBitBtnClick);
   BindClick(BitBtn3, this, &TSocialBehaviorForm::BitBtn3Click);
 
-  OnCloseQuery = [this](bool &CanClose) { FormCloseQuery(this, CanClose); };
+  OnCloseAsk = [this](bool &CanClose) { FormCloseAsk(this, CanClose); };
+  OnCloseAct = [this] { FormCloseAct(this); };
   OnClose = [this](TCloseAction &Action) { FormClose(this, Action); };
 }
 
@@ -128,8 +130,24 @@ void TSocialBehaviorForm::FinishRecording() {
   RecButton->setEnabled(true);
 }
 
-bool TSocialBehaviorForm::ResultsMayBeCleared() {
-  return !ResultsUnsaved || Dialogs().MessageBox(UnsavedDataQuestion, "Message") == mrOk;
+bool TSocialBehaviorForm::ResultsMayBeCleared(bool analysis) {
+  const bool unsaved = ResultsUnsaved || (analysis && AnalysisRunning());
+  return !unsaved || Dialogs().MessageBox(UnsavedDataQuestion, "Message") == mrOk;
+}
+
+bool TSocialBehaviorForm::AnalysisRunning() const {
+  // The player's stop reaches the window after the last step of the file;
+  // until then steps may still be queued although the player has finished.
+  return Analysing || VLDSVideoPlayer->IsPlaying() || VLDSVideoPlayer->IsPaused();
+}
+
+void TSocialBehaviorForm::NoteAtNextRec(const char *Text) {
+  // Once the user knows that changes wait for the next "Rec", a further
+  // change in the same recording needs no further word.
+  if (NextRecNoted)
+    return;
+  NextRecNoted = true;
+  Dialogs().MessageBox(Text, "Message");
 }
 
 bool TSocialBehaviorForm::ConfirmRecording(const std::string &file) {
@@ -139,13 +157,51 @@ bool TSocialBehaviorForm::ConfirmRecording(const std::string &file) {
     Dialogs().MessageBox(BeingRecordedText({file}), "Message");
     return false;
   }
+  // Nor can a name that is a folder, a pipe or a device (or a link to one)
+  // become a recording: a pipe would hold the recording in its opening, the
+  // others take no video file.
+  const std::string problem = TVLDSVideoLogger::TargetProblem(file);
+  if (!problem.empty()) {
+    Dialogs().MessageBox(problem, "Message");
+    return false;
+  }
   if (!ResultsMayBeCleared())
     return false;
   const std::vector<std::string> existing = ExistingFiles({file});
   return existing.empty() || Dialogs().MessageBox(OverwriteQuestion(existing), "Message") == mrOk;
 }
 
+void TSocialBehaviorForm::StartRecordingCamera() {
+  const int cropLeft = VLCrop->GetLeft();
+  const int cropTop = VLCrop->GetTop();
+  const int cropWidth = VLCrop->GetWidth();
+  const int cropHeight = VLCrop->GetHeight();
+  const int resizedWidth = VLResize->GetWidth();
+  const int resizedHeight = VLResize->GetHeight();
+  const std::string fileBefore = VLDSVideoLogger->GetFileName();
+  // The first frames already pass the crop this recording uses into the
+  // file it names.
+  SetCropAndResize();
+  VLDSVideoLogger->SetFileName(SaveDialog.FileName);
+  LinkCaptureChain();
+  try {
+    VLDSCapture->SetEnabled(true);
+  } catch (...) {
+    VLCrop->SetRegion(cropLeft, cropTop, cropWidth, cropHeight);
+    VLResize->SetSize(resizedWidth, resizedHeight);
+    // Finished under its old name, the logger holds no file for writing:
+    // the name chosen stays free for the next "Rec", this window's or
+    // another's.
+    VLDSVideoLogger->SetFileName(fileBefore);
+    VLDSVideoLogger->Close();
+    throw;
+  }
+}
+
 void TSocialBehaviorForm::StartRecording() {
+  // The camera comes first: one that cannot be opened leaves the results,
+  // the caption, the view and the recording's file as they were.
+  StartRecordingCamera();
   Data.Duration = TimeUpDownSeconds({RHourUpDown, RMinUpDown, RSecUpDown});
   const std::size_t points = static_cast<std::size_t>(std::max(Data.Duration * Data.FrameRate, 0));
   Data.RawTrack.resize(points);
@@ -158,13 +214,11 @@ void TSocialBehaviorForm::StartRecording() {
   StillTime = 0;
   StepCount = 0;
   FirstFrame = true;
-  VLDSVideoLogger->SetFileName(SaveDialog.FileName);
-  LinkCaptureChain();
-  VLDSCapture->SetEnabled(true);
   // The results were cleared with the user's consent; the file being written
   // is not started over until the recording ends.
   ResultsUnsaved = false;
   Recording = true;
+  NextRecNoted = false;
   RecButton->setEnabled(false);
 }
 
@@ -190,6 +244,7 @@ void TSocialBehaviorForm::StartAnalysis() {
   Data.ResetStatistics();
   SetObjectZones();
   LinkPlayerAtPlay();
+  Analysing = true;
   VLDSVideoPlayer->Start();
 }
 
@@ -243,7 +298,7 @@ void TSocialBehaviorForm::FileSaveBitBtnClick(QObject *) {
     // Every frame of this recording goes into the file it began with (the
     // caption names it); the new file is the next Rec's.
     RunState = 1;
-    Dialogs().MessageBox(FileAtNextRecText, "Message");
+    NoteAtNextRec(FileAtNextRecText);
     return;
   }
   // The logger takes the name at "Rec": a name only chosen is no file being
@@ -259,7 +314,9 @@ void TSocialBehaviorForm::RecButtonClick(QObject *) {
   // file being written over.
   if (Recording)
     return;
-  if (RunState == 2) {
+  // An analysis goes on writing its steps into the result grid that a
+  // recording clears; "Save Data" meanwhile changes the state, not that.
+  if (RunState == 2 || AnalysisRunning()) {
     Dialogs().MessageBox("Please close analysis file first", "Message");
     return;
   }
@@ -271,8 +328,15 @@ void TSocialBehaviorForm::RecButtonClick(QObject *) {
     SaveDialog.FileName = chosenBefore;
     return;
   }
+  try {
+    StartRecording();
+  } catch (...) {
+    // A camera that cannot be opened: the window stays as it was before
+    // "Rec", its state and chosen file included, and the error is shown.
+    SaveDialog.FileName = chosenBefore;
+    throw;
+  }
   RunState = 1;
-  StartRecording();
 }
 
 void TSocialBehaviorForm::StartButtonClick(QObject *) {
@@ -313,27 +377,49 @@ void TSocialBehaviorForm::TimerResetButtonClick(QObject *) {
 }
 
 void TSocialBehaviorForm::VLDSVideoPlayerStop(TVLDSVideoPlayer *) {
+  Analysing = false;
   PageControl->setEnabled(true);
 }
 
-void TSocialBehaviorForm::FormCloseQuery(QObject *, bool &CanClose) {
-  // One question per reason, each answered on its own: first what runs, then
-  // the results that closing would throw away, those of an analysis the
-  // first answer has just stopped included. Cancel to either keeps the
-  // window with everything it holds.
+void TSocialBehaviorForm::FormCloseQuery(QObject *Sender, bool &CanClose) {
+  FormCloseAsk(Sender, CanClose);
+  if (CanClose)
+    FormCloseAct(Sender);
+}
+
+void TSocialBehaviorForm::FormCloseAsk(QObject *, bool &CanClose) {
+  // One question per reason, each answered on its own: first what runs (an
+  // analysis and a recording each, whatever the state says, and a recording
+  // by its file), then the results that closing would throw away, those an
+  // analysis still adds included. Asking changes nothing: Cancel to any
+  // question, here or in another window closing with this one, keeps
+  // everything as it is.
+  CloseStopsPlayer = false;
+  CloseStopsRecording = false;
   CanClose = false;
-  if (RunState == 2) {
-    if (Dialogs().MessageBox("Analysis is running. Stop?", "Message") != mrOk)
-      return;
+  const bool analysis = RunState == 2 || AnalysisRunning();
+  if (analysis && Dialogs().MessageBox("Analysis is running. Stop?", "Message") != mrOk)
+    return;
+  const bool recording = RunState == 1 || Recording;
+  if (recording &&
+      Dialogs().MessageBox(
+          RecordingRunsQuestion(Recording ? VLDSVideoLogger->GetFileName() : std::string()),
+          "Message") != mrOk)
+    return;
+  if (!ResultsMayBeCleared(true))
+    return;
+  CloseStopsPlayer = analysis;
+  CloseStopsRecording = recording;
+  CanClose = true;
+}
+
+void TSocialBehaviorForm::FormCloseAct(QObject *) {
+  if (CloseStopsPlayer)
     VLDSVideoPlayer->Stop();
-    if (Recording)
-      StopRecordingMedia();
-  } else if (RunState == 1) {
-    if (Dialogs().MessageBox("Recording is running. Stop?", "Message") != mrOk)
-      return;
+  if (CloseStopsRecording)
     StopRecordingMedia();
-  }
-  CanClose = ResultsMayBeCleared();
+  CloseStopsPlayer = false;
+  CloseStopsRecording = false;
 }
 
 void TSocialBehaviorForm::VLDSVideoLoggerError(TVLDSVideoLogger *Sender,

@@ -166,12 +166,17 @@ void TSocialBehaviorForm::SetCropControls(int Left, int Top, int Width, int Heig
   FieldHUpDown->SetPosition(Height);
 }
 
-void TSocialBehaviorForm::ApplyCropResize() {
+void TSocialBehaviorForm::SetCropAndResize() {
   VLCrop->SetRegion(CropLeftUpDown->Position(), CropTopUpDown->Position(), FieldWUpDown->Position(),
                     FieldHUpDown->Position());
   const float factor = SocialResizeFactor(ResizeUpDown->Position());
   VLResize->SetSize(SocialResizedLength(VLCrop->GetWidth(), factor),
                     SocialResizedLength(VLCrop->GetHeight(), factor));
+}
+
+void TSocialBehaviorForm::ApplyCropResize() {
+  SetCropAndResize();
+  const float factor = SocialResizeFactor(ResizeUpDown->Position());
   SetViewSize(VLResize->GetWidth(), VLResize->GetHeight());
 
   const double fieldWidth = pWidthNumIO->Value();
@@ -229,7 +234,7 @@ void TSocialBehaviorForm::CropResizeOKButtonClick(QObject *) {
   // The file being written keeps the picture it began with; the spinners
   // keep the new settings, which the next Rec applies.
   if (Recording) {
-    Dialogs().MessageBox(SettingsAtNextRecText, "Message");
+    NoteAtNextRec(SettingsAtNextRecText);
     return;
   }
   // A new view lays the zone grid, and the result grid with it, anew.

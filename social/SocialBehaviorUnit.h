@@ -215,6 +215,9 @@ public:
   bool Recording = false;
   // The result grid holds measured results that were not copied since.
   bool ResultsUnsaved = false;
+  // An analysis was started and its player has not told its stop yet: its
+  // steps may still be on their way into the result grid.
+  bool Analysing = false;
 
   // Tool bar: the file and recording buttons and the recording timer.
   QPushButton *FileOpenBitBtn;
@@ -293,8 +296,15 @@ public:
   // ends the recording as Stop does and says why.
   void VLDSVideoLoggerError(TVLDSVideoLogger *Sender, const std::string &Message);
   void VLDSCaptureEnded(TVLDSCapture *Sender, const std::string &Reason);
+  // Closing asks first (FormCloseAsk changes nothing) and acts only once
+  // every window closing with it has agreed (FormCloseAct); FormCloseQuery
+  // does both for this window alone.
   void FormCloseQuery(QObject *Sender, bool &CanClose);
+  void FormCloseAsk(QObject *Sender, bool &CanClose);
+  void FormCloseAct(QObject *Sender);
   void FormClose(QObject *Sender, TCloseAction &Action);
+  // An analysis plays, is paused, or has steps still to come.
+  bool AnalysisRunning() const;
 
 private:
   // The tool-bar and player buttons and the recording timer.
@@ -311,6 +321,14 @@ private:
   // Switches off the timer form's timer and the camera, and finishes the
   // recording's file.
   void StopRecordingMedia();
+  // Switches the camera on into the chosen file through the crop and resize
+  // of the spinners. A camera that cannot be opened throws, with the
+  // components as they were.
+  void StartRecordingCamera();
+  // The crop region and the resize of the camera chain from the spinners.
+  void SetCropAndResize();
+  // Says once per recording that a change waits for the next "Rec".
+  void NoteAtNextRec(const char *Text);
   // Ends a recording that is being written: the camera off, the file
   // finished, "Rec" offered again.
   void FinishRecording();
@@ -318,8 +336,15 @@ private:
   // when the user keeps it, or when another window is recording that file.
   bool ConfirmRecording(const std::string &file);
   // True when the result grid holds nothing unsaved or the user agrees to
-  // discard it ("Data is not saved. Discard?"); false keeps it.
-  bool ResultsMayBeCleared();
+  // discard it ("Data is not saved. Discard?"); false keeps it. `analysis`
+  // counts the steps a running analysis has still to write as unsaved.
+  bool ResultsMayBeCleared(bool analysis = false);
+
+  // What the last FormCloseAsk agreed to stop.
+  bool CloseStopsPlayer = false;
+  bool CloseStopsRecording = false;
+  // This recording has said that a change waits for the next "Rec".
+  bool NextRecNoted = false;
 
   // Sizes the resized video, the drawing surface and the column around them
   // to a view of width x height display pixels.

@@ -8,3 +8,8 @@ const char *const FileAtNextRecText =
 std::string CameraStoppedText(const std::string &reason, const std::string &file) {
   return "The recording into \"" + file + "\" ended: " + reason;
 }
+
+std::string RecordingRunsQuestion(const std::string &file) {
+  const std::string question = "Recording is running. Stop?";
+  return file.empty() ? question : question + "\n" + file;
+}

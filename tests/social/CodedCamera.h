@@ -94,7 +94,9 @@ inline std::string Bytes(const std::string &file) {
 // drops as it drops a camera's surplus frames; so the capture can be
 // switched off at any moment, and a file holds exactly the frames allowed.
 // A stalling camera instead hangs in its Grab until more frames are allowed.
-// Release ends every wait (the source then ends its stream).
+// Release ends every wait (the source then ends its stream). A camera set
+// not to open fails as one that is missing or in use does, until it is set
+// to open again.
 class TCodedCamera {
 public:
   explicit TCodedCamera(bool stalls = false) : State(std::make_shared<TState>()) {
@@ -109,6 +111,10 @@ public:
       State->Allowed = frames;
     }
     State->Changed.notify_all();
+  }
+  void SetOpens(bool opens) {
+    std::lock_guard<std::mutex> guard(State->Mutex);
+    State->Opens = opens;
   }
   void Release() {
     {
@@ -126,12 +132,18 @@ private:
     long long Next = 0;
     bool Stalls = false;
     bool Released = false;
+    bool Opens = true;
   };
 
   class TSource : public TVLFrameSource {
   public:
     explicit TSource(std::shared_ptr<TState> state) : State(std::move(state)) {}
-    void Open(int, int, double) override {}
+    void Open(int, int, double) override {
+      std::lock_guard<std::mutex> guard(State->Mutex);
+      if (!State->Opens)
+        throw std::runtime_error(
+            "Cannot open the camera (video device /dev/video0): no camera found or it is in use");
+    }
     void Close() override {}
     bool Grab(cv::Mat &frame, double &seconds) override {
       std::unique_lock<std::mutex> guard(State->Mutex);

@@ -250,7 +250,9 @@ TEST_F(SocialRecording, CropAndResizeChangedDuringARecordingWaitForTheNextRec) {
 }
 
 // How a recording's file can fail to be written.
-enum class TWriteFailure { DiskFull, NameTakenByAFolder, DiskFillsDuringTheRecording };
+// A name that is no regular file (a folder, a link to /dev/full) never gets
+// this far: "Rec" refuses it (SocialRecStartTest).
+enum class TWriteFailure { DiskFull, DiskFillsDuringTheRecording };
 
 class SocialRecordingWriteError : public SocialRecording,
                                   public ::testing::WithParamInterface<TWriteFailure> {};
@@ -262,21 +264,15 @@ class SocialRecordingWriteError : public SocialRecording,
 TEST_P(SocialRecordingWriteError, EndsTheRecordingAndNamesTheFile) {
   const TWriteFailure failure = GetParam();
   std::unique_ptr<TSmallDisk> disk;
-  std::string file = Path("a.avi");
-  std::string reason = "Is a directory";
   long long frames = 200; // the camera offers
-  if (failure == TWriteFailure::NameTakenByAFolder) {
-    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(file)));
-  } else {
-    // A disk of 20 kB, full from the start or filling a few seconds in.
-    disk = std::make_unique<TSmallDisk>(Path("disk"), 20000, 20000);
-    reason = disk->Reason();
-    file = Path("disk/a.avi");
-    if (failure == TWriteFailure::DiskFull)
-      disk->Fill();
-    else
-      frames = 250;
-  }
+  // A disk of 20 kB, full from the start or filling a few seconds in.
+  disk = std::make_unique<TSmallDisk>(Path("disk"), 20000, 20000);
+  const std::string reason = disk->Reason();
+  const std::string file = Path("disk/a.avi");
+  if (failure == TWriteFailure::DiskFull)
+    disk->Fill();
+  else
+    frames = 250;
   Dialogs.ExpectErrors();
   Timer->start();
 
@@ -307,17 +303,11 @@ TEST_P(SocialRecordingWriteError, EndsTheRecordingAndNamesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, SocialRecordingWriteError,
                          ::testing::Values(TWriteFailure::DiskFull,
-                                           TWriteFailure::NameTakenByAFolder,
                                            TWriteFailure::DiskFillsDuringTheRecording),
                          [](const ::testing::TestParamInfo<TWriteFailure> &info) {
-                           switch (info.param) {
-                           case TWriteFailure::DiskFull:
-                             return "DiskFull";
-                           case TWriteFailure::NameTakenByAFolder:
-                             return "NameTakenByAFolder";
-                           default:
-                             return "DiskFillsDuringTheRecording";
-                           }
+                           return info.param == TWriteFailure::DiskFull
+                                      ? "DiskFull"
+                                      : "DiskFillsDuringTheRecording";
                          });
 
 // How a camera can stop on its own during a recording.

@@ -11,10 +11,9 @@
 
 #include "app/MainUnit.h"
 #include "social/SocialBehaviorUnit.h"
+#include "tests/support/ProgramRecordings.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/SweepingBar.h"
 #include "tracking/TrackUnit.h"
-#include "tracking/VideoConfigUnit.h"
 #include "ui/AdvStringGrid.h"
 #include "ui/UpDown.h"
 #include "ui/core/RecordingTexts.h"
@@ -47,40 +46,10 @@ const char *const Discard = "Data is not saved. Discard?";
 const char *const AnalysisRuns = "Analysis is running. Stop?";
 const char *const RecordingRuns = "Recording is running. Stop?";
 
-// Every cell of a result grid, fixed ones included.
-std::vector<std::string> AllCells(const TAdvStringGrid *grid) {
-  std::vector<std::string> cells;
-  const auto &c = const_cast<TAdvStringGrid *>(grid)->Cells();
-  for (int row = 0; row < c.RowCount(); ++row)
-    for (int col = 0; col < c.ColCount(); ++col)
-      cells.push_back(c.Cell(col, row));
-  return cells;
-}
-
 class SocialResultsKept : public SocialCameraFixture {
 protected:
-  // Opens a 20-frame arena video and analyses it to its end: the file stays
-  // open (state 2) and the grid holds results never copied.
-  void AnalyseArena() {
-    Form->VLDSVideoPlayer->SetClock(std::make_shared<TVLTestClock>());
-    Dialogs.AnswerOpenFile(WriteArenaVideo(Dir, 20));
-    Form->FileOpenBitBtn->click();
-    ASSERT_EQ(Form->RunState, 2);
-    Form->StartButton->click();
-    ASSERT_TRUE(PumpUntil([&] { return Form->StepCount >= 10; }, 30000));
-    ASSERT_TRUE(PumpUntil([&] { return !Form->VLDSVideoPlayer->IsPlaying(); }));
-    PumpFor(100);
-    ASSERT_TRUE(Form->ResultsUnsaved);
-    ASSERT_NE(Form->DataSG->Cells().Cell(6, 1), "");
-  }
-
-  // The message boxes shown since `asked` questions, file dialogs left out.
   std::vector<std::string> QuestionsSince(size_t asked) const {
-    std::vector<std::string> texts;
-    for (size_t i = asked; i < Dialogs.Asked().size(); ++i)
-      if (Dialogs.Asked()[i].Kind == TScriptedDialogs::MessageQuestion)
-        texts.push_back(Dialogs.Asked()[i].Text);
-    return texts;
+    return ::QuestionsSince(Dialogs, asked);
   }
 
   // Lets the camera take pictures up to frame `frames` and waits until
@@ -393,25 +362,16 @@ TEST_F(SocialResultsKept, AFileOnlyChosenCanBeRecordedByAnotherWindow) {
 // A social window cannot record a file a tracking window is recording; the
 // tracking window's file ends with every frame it counted.
 TEST(SocialResultsKeptBesideTracking, ASocialWindowCannotRecordATrackingWindowsFile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString previous = QDir::currentPath();
-  QDir::setCurrent(dir.path()); // the tracking window's files go here
+  TWorkingFolder folder;
+  ASSERT_TRUE(folder.Dir.isValid());
   TScriptedDialogs dialogs;
   TCodedCamera socialCamera;
   {
     TMainForm form;
     form.show();
-    form.Mouse1->trigger();
-    QPointer<TTrackForm> track = TrackForm;
-    ASSERT_TRUE(track && VideoConfigForm);
-    VideoConfigForm->VLDSCapture->SetFrameSource(SweepingBarSource());
-    track->RHourUpDown->SetPosition(0);
-    track->RMinUpDown->SetPosition(1);
-    track->RSecUpDown->SetPosition(0);
-    track->RecButton->click();
-    ASSERT_TRUE(PumpUntil([&] { return track->Cages[0].PointCount >= 3; }, 30000));
-    const std::string file = QDir(dir.path())
+    QPointer<TTrackForm> track = StartTrackingRecording(form);
+    ASSERT_TRUE(track);
+    const std::string file = QDir(folder.Dir.path())
                                  .filePath(QString::fromStdString(track->Loggers[0]->GetFileName()))
                                  .toStdString();
 
@@ -440,7 +400,6 @@ TEST(SocialResultsKeptBesideTracking, ASocialWindowCannotRecordATrackingWindowsF
     EXPECT_EQ(reader.FramesCount(), track->Cages[0].PointCount);
     socialCamera.Release();
   }
-  QDir::setCurrent(previous);
 }
 
 } // namespace
