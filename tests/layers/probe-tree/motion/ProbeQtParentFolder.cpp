@@ -1,0 +1,5 @@
+#include <QtWidgets/QWidget>
+
+int ProbeQtParentFolder() {
+  return sizeof(QWidget);
+}

@@ -1,0 +1,5 @@
+#include "social/../tracking/core/TrackRecords.h"
+
+int ProbeClimbsToTracking() {
+  return 0;
+}

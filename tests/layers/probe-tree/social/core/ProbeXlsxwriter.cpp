@@ -1,0 +1,5 @@
+#include <xlsxwriter.h>
+
+int ProbeXlsxwriter() {
+  return LXW_NO_ERROR;
+}

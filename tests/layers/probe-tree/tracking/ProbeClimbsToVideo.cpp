@@ -1,0 +1,5 @@
+#include "motion/../video/VLImageBuffer.h"
+
+int ProbeClimbsToVideo() {
+  return 0;
+}

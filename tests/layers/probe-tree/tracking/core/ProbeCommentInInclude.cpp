@@ -1,0 +1,12 @@
+// The include is spelt this way on purpose.
+// clang-format off
+#include <cstdint>
+
+extern "C" {
+#include/**/<libavutil/error.h>
+}
+// clang-format on
+
+int ProbeCommentInInclude() {
+  return AVERROR_EOF;
+}

@@ -1,0 +1,7 @@
+// A .hpp header, reading FFmpeg.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+#include <libavutil/error.h>
+}

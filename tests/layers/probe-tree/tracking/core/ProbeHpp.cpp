@@ -1,0 +1,5 @@
+#include "tracking/core/ProbeHelpers.hpp"
+
+int ProbeHpp() {
+  return AVERROR_EOF;
+}

@@ -1,0 +1,5 @@
+#include "tracking/core/ProbeNext.h"
+
+int ProbeIncludeNext() {
+  return AVERROR_EOF;
+}

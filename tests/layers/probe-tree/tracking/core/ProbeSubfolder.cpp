@@ -1,0 +1,5 @@
+#include "tracking/core/detail/ProbeDetail.h"
+
+int ProbeSubfolder() {
+  return AVERROR_EOF;
+}

@@ -1,0 +1,5 @@
+#include "ui/../motion/VLMotionCells.h"
+
+int ProbeClimbsToMotion() {
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "../motion/VLMotionCells.h"
+
+int ProbeFileClimbsToMotion() {
+  return 0;
+}
