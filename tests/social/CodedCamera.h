@@ -89,10 +89,12 @@ inline std::string Bytes(const std::string &file) {
 } // namespace CodedFrames
 
 // The coded camera, handing out its pictures as the test allows: frame n
-// only once Allow(m) with m > n was called. While it waits for that it hands
+// only once Allow(m) with m > n was called. Switched on, it waits for its
+// first picture until one is allowed; after that, while it waits, it hands
 // out its last picture again under that picture's time, which the capture
 // drops as it drops a camera's surplus frames; so the capture can be
-// switched off at any moment, and a file holds exactly the frames allowed.
+// switched off at any moment, and a file holds exactly the frames allowed,
+// also when the camera is switched on again for the next file.
 // A stalling camera instead hangs in its Grab until more frames are allowed.
 // Release ends every wait (the source then ends its stream). A camera set
 // not to open fails as one that is missing or in use does, until it is set
@@ -133,6 +135,9 @@ private:
     bool Stalls = false;
     bool Released = false;
     bool Opens = true;
+    // Switched on and no picture handed out since: the last one belongs to
+    // the run before.
+    bool Fresh = true;
   };
 
   class TSource : public TVLFrameSource {
@@ -143,12 +148,13 @@ private:
       if (!State->Opens)
         throw std::runtime_error(
             "Cannot open the camera (video device /dev/video0): no camera found or it is in use");
+      State->Fresh = true;
     }
     void Close() override {}
     bool Grab(cv::Mat &frame, double &seconds) override {
       std::unique_lock<std::mutex> guard(State->Mutex);
       const auto ready = [&] { return State->Released || State->Next < State->Allowed; };
-      if (State->Next == 0 || State->Stalls)
+      if (State->Fresh || State->Stalls)
         State->Changed.wait(guard, ready);
       else
         State->Changed.wait_for(guard, std::chrono::milliseconds(10), ready);
@@ -156,6 +162,7 @@ private:
         return false;
       if (State->Next < State->Allowed)
         ++State->Next;
+      State->Fresh = false;
       frame = CodedFrames::Picture(State->Next - 1);
       seconds = static_cast<double>(State->Next - 1) / 10;
       return true;
