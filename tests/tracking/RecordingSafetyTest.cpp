@@ -285,15 +285,12 @@ TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RecordingWriteError,
-    ::testing::Values(TWriteFailure{"FullDisk", "No space left on device",
-                                    [](const std::string &name) {
-                                      // Writing to /dev/full fails as a full disk does.
-                                      ASSERT_EQ(symlink("/dev/full", name.c_str()), 0);
-                                    }},
-                      TWriteFailure{"NameTakenByAFolder", "Is a directory",
-                                    [](const std::string &name) {
-                                      ASSERT_TRUE(QDir().mkdir(QString::fromStdString(name)));
-                                    }}),
+    // A folder, a pipe or a device under the name is refused before the
+    // recording starts; a link into a folder that does not exist passes that
+    // check and fails when the file is created.
+    ::testing::Values(TWriteFailure{
+        "NameLeadsIntoAMissingFolder", "No such file or directory",
+        [](const std::string &name) { ASSERT_EQ(symlink("missing/video.avi", name.c_str()), 0); }}),
     [](const ::testing::TestParamInfo<TWriteFailure> &info) { return info.param.what; });
 
 } // namespace

@@ -112,7 +112,7 @@ private:
 // How a disk under all eight cages fails them.
 struct TSharedDiskFailure {
   const char *what;
-  bool fullFromTheStart; // every file on a device that is full
+  bool fullFromTheStart; // no file takes a byte
 };
 
 class FullDiskUnderEveryCage : public RecordingWindows,
@@ -125,16 +125,11 @@ class FullDiskUnderEveryCage : public RecordingWindows,
 TEST_P(FullDiskUnderEveryCage, EndsTheRecordingWithOneMessage) {
   UseEightCages();
   const std::vector<std::string> files = FileNames(8);
-  std::unique_ptr<TFileSizeLimit> limit;
-  if (GetParam().fullFromTheStart) {
-    // Writing to /dev/full fails as a full disk does.
-    for (const std::string &f : files)
-      ASSERT_EQ(symlink("/dev/full", f.c_str()), 0) << f;
-  } else {
-    // Every file stops growing at the same size, as it does when one disk
-    // fills under all of them: a few seconds into the recording.
-    limit = std::make_unique<TFileSizeLimit>(48 * 1024);
-  }
+  // Every file stops growing at the same size, as it does when one disk
+  // fills under all of them: at once, or a few seconds into the recording.
+  // (A name that leads to a device, such as /dev/full, is refused before
+  // the recording starts.)
+  auto limit = std::make_unique<TFileSizeLimit>(GetParam().fullFromTheStart ? 0 : 48 * 1024);
   TTestCamera camera(2);
   UseCamera(camera);
   SetTimer(0, 0, 60);
@@ -170,9 +165,7 @@ TEST_P(FullDiskUnderEveryCage, EndsTheRecordingWithOneMessage) {
     // Each file's line says why.
     const size_t lineEnd = message.find('\n', at);
     const std::string line = message.substr(at, lineEnd - at);
-    EXPECT_NE(line.find(GetParam().fullFromTheStart ? "No space left on device" : "too large"),
-              std::string::npos)
-        << line;
+    EXPECT_NE(line.find("too large"), std::string::npos) << line;
   }
   if (GetParam().fullFromTheStart) {
     EXPECT_EQ(named, 8) << message;
