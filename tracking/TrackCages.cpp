@@ -167,9 +167,11 @@ void TTrackForm::SetCageScale(int cage) {
   if (cage < 0 || cage >= CageSlots)
     return;
   const TTrackSettings settings = Config->Settings();
-  CageScale::SetCageScale(
-      Cages[cage], settings.ZoneCols, settings.ZoneRows, static_cast<float>(settings.CageWidth),
-      static_cast<float>(settings.CageHeight), TrackingImage->width(), TrackingImage->height());
+  // The size the cage's crop was cut for: the centimetres come from the same
+  // cage as the pictures.
+  const CageLayout::TCageSize size = Config->CageSize(cage);
+  CageScale::SetCageScale(Cages[cage], settings.ZoneCols, settings.ZoneRows, size.Width,
+                          size.Height, TrackingImage->width(), TrackingImage->height());
   TrackingImage->Canvas()->MoveTo(TrackingImage->width() / 2, TrackingImage->height() / 2);
   LoadObjectShapes();
 }

@@ -197,25 +197,43 @@ void TTrackForm::FormClose(TCloseAction &Action) {
   Config->CloseConfig();
 }
 
-void TTrackForm::FormCloseQuery(bool &CanClose) {
-  // One question per reason, each answered on its own: first what runs
-  // (a file opened and closed during a recording leaves the run state idle
+void TTrackForm::FormCloseAsk(bool &CanClose) {
+  // One question per reason, each answered on its own: first what runs (a
+  // file opened and closed during a recording leaves the run state idle
   // while the recording goes on; closing must still ask about it), then the
-  // results that closing would throw away, those of a recording the first
-  // answer has just stopped included. Cancel to either keeps the window
-  // with everything it holds.
+  // results that closing would throw away, those a running recording would
+  // leave included. Nothing is stopped or given up here: when the program
+  // closes, every window answers before any acts, so a Cancel in a later
+  // window leaves this one as it was.
+  CloseAnswers = {};
+  CanClose = false;
   const RunControl::TCloseQuestion q =
       RunControl::CloseQuestion(Recording ? RunControl::rsRecording : RunState);
-  CanClose = false;
-  if (!q.Text.empty()) {
-    if (Dialogs().MessageBox(q.Text, "Message") != mrOk)
-      return;
-    if (q.StopRecording)
-      EndRun();
-    if (q.StopPlayer)
-      VLDSVideoPlayer->Stop();
-  }
-  if (!DiscardUnsavedResults(*this))
+  if (!q.Text.empty() && Dialogs().MessageBox(q.Text, "Message") != mrOk)
     return;
+  const bool results = ResultsUnsaved || (q.StopRecording && Recording);
+  if (results && Dialogs().MessageBox(RunControl::UnsavedDataQuestion, "Message") != mrOk)
+    return;
+  CloseAnswers.StopRecording = q.StopRecording;
+  CloseAnswers.StopPlayer = q.StopPlayer;
+  CloseAnswers.DiscardResults = results;
   CanClose = true;
+}
+
+void TTrackForm::FormCloseAct() {
+  const TCloseAnswers answers = CloseAnswers;
+  CloseAnswers = {};
+  if (answers.StopRecording)
+    EndRun();
+  if (answers.StopPlayer)
+    VLDSVideoPlayer->Stop();
+  // Given up knowingly, those the recording just ended left included.
+  if (answers.DiscardResults)
+    ResultsUnsaved = false;
+}
+
+void TTrackForm::FormCloseQuery(bool &CanClose) {
+  FormCloseAsk(CanClose);
+  if (CanClose)
+    FormCloseAct();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tracking/core/CageLayout.h"
 #include "ui/Graphics.h"
 
 #include <string>
@@ -19,7 +20,6 @@ struct TTrackObjectSettings {
 // when it needs them (each up-down as its position).
 struct TTrackSettings {
   int ZoneCols = 3, ZoneRows = 1;
-  int CageWidth = 40, CageHeight = 30; // cm
   int MotionGridCols = 16, MotionGridRows = 12;
   TTrackObjectSettings Object1;
   TTrackObjectSettings Object2{6, 9, 54, 8, 10, 17, 50, 4, 0, clAqua, false};
@@ -28,11 +28,11 @@ struct TTrackSettings {
 // The tracking window asks its configuration window; the other way round
 // goes through TConfigToTrack. What it reads of that window and asks of it:
 // the number of cages in use, the subject grid (column 3 group, column 4
-// phase, row p + 1 for cage p), the zone, cage, motion and object settings,
-// and the few things the window's own buttons hand over. One narrow seam, so
-// the window is tested without the configuration window and that window
-// plugs in when it exists. Everything beyond the first two has a default
-// that stands in until the configuration window answers it.
+// phase, row p + 1 for cage p), the zone, motion and object settings, each
+// cage's size, and the few things the window's own buttons hand over. One
+// narrow seam, so the window is tested without the configuration window and
+// that window plugs in when it exists. Everything beyond the first two has a
+// default that stands in until the configuration window answers it.
 class TTrackToConfig {
 public:
   virtual ~TTrackToConfig() = default;
@@ -40,6 +40,11 @@ public:
   virtual std::string SubjectCell(int col, int row) const = 0;
 
   virtual TTrackSettings Settings() const { return {}; }
+  // The size in cm of the field that the cage's crop holds: the cage size
+  // applied when the crop was cut ("OK" or a default layout), not the one
+  // typed since, so that a recording's centimetres and its pictures always
+  // agree.
+  virtual CageLayout::TCageSize CageSize(int) const { return {40, 30}; }
   // The configuration window's zone grid on all eight cage records.
   virtual void ApplyChamberGrid() const {}
   // Switches the configuration window's camera capture off.

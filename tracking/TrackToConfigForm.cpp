@@ -13,9 +13,9 @@
 namespace {
 
 // What the tracking window reads of this window: the cages in use, the
-// subject table and the zone, cage, motion-grid and object settings, read
-// from the up-downs whenever the tracking window needs them; and what its
-// buttons hand over to this window.
+// subject table and the zone, motion-grid and object settings, read from the
+// up-downs whenever the tracking window needs them; each cage's size as its
+// crop was cut; and what its buttons hand over to this window.
 class TTrackToConfigForm : public TTrackToConfig {
 public:
   explicit TTrackToConfigForm(TVideoConfigForm &form) : Form(form) {}
@@ -31,8 +31,6 @@ public:
       return s;
     s.ZoneCols = Form.ZoneColUpDown->Position();
     s.ZoneRows = Form.ZoneRowUpDown->Position();
-    s.CageWidth = Form.CageWidthUpDown->Position();
-    s.CageHeight = Form.CageHeightUpDown->Position();
     s.MotionGridCols = Form.MotionGridColUpDown->Position();
     s.MotionGridRows = Form.MotionGridRowUpDown->Position();
     s.Object1 =
@@ -45,6 +43,7 @@ public:
                Form.Object2ShapeComboBox, Form.Object2ColorBox, Form.O2CheckBox);
     return s;
   }
+  CageLayout::TCageSize CageSize(int cage) const override { return Form.AppliedCageSize(cage); }
   void ApplyChamberGrid() const override { Form.ApplyChamberGrid(); }
   void StopCapture() const override {
     if (Form.VLDSCapture)

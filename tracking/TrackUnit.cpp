@@ -76,7 +76,8 @@ TTrackForm::TTrackForm(QWidget *parent) : TForm(parent) {
   BindClick(BitBtn3, this, &TTrackForm::BitBtn3Click);
   connect(CageComboBox, &QComboBox::activated, this,
           Guarded([this](int) { CageComboBoxSelect(); }));
-  OnCloseQuery = [this](bool &canClose) { FormCloseQuery(canClose); };
+  OnCloseAsk = [this](bool &canClose) { FormCloseAsk(canClose); };
+  OnCloseAct = [this] { FormCloseAct(); };
   OnClose = [this](TCloseAction &action) { FormClose(action); };
 
   BuildPipeline();

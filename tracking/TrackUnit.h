@@ -120,6 +120,13 @@ public:
   void PreviewButtonClick();
   void RecButtonClick();
   void FormClose(TCloseAction &Action);
+  // Closing the window asks, then acts. FormCloseAsk asks the questions of
+  // what runs and of the results closing would throw away, and changes
+  // nothing; FormCloseAct carries out what its last answers agreed to
+  // (ends the recording, stops the player, gives the results up).
+  // FormCloseQuery is both at once, for the window closed on its own.
+  void FormCloseAsk(bool &CanClose);
+  void FormCloseAct();
   void FormCloseQuery(bool &CanClose);
 
   void FileSaveBitBtnClick();
@@ -283,6 +290,14 @@ private:
   std::optional<std::string> PendingCameraReason;
   bool PendingCameraDuringRecording = false;
   bool RunEndMessagePosted = false;
+
+  // What the last FormCloseAsk agreed to.
+  struct TCloseAnswers {
+    bool StopRecording = false;
+    bool StopPlayer = false;
+    bool DiscardResults = false;
+  };
+  TCloseAnswers CloseAnswers;
 
   // Owned here; each stops and is unlinked when it goes, in any order.
   TLPHolder<TVLGrayScale> GrayScaleComponent;

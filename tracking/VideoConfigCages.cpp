@@ -24,26 +24,26 @@ void SetRegion(TVLCrop *crop, const CageLayout::TPixelRect &r) {
     crop->SetRegion(r.Left, r.Top, r.Width, r.Height);
 }
 
-CageLayout::TCageScales ScalesOf(const TVideoConfigForm &f) {
+} // namespace
+
+CageLayout::TCageScales TVideoConfigForm::AppliedScales() const {
   CageLayout::TCageScales s;
-  s.FieldWidth = f.FieldWidth;
-  s.FieldHeight = f.FieldHeight;
-  s.VideoWidth = f.VideoWidth;
-  s.VideoHeight = f.VideoHeight;
-  s.CmPerPixelX = f.CmPerPixelX;
-  s.CmPerPixelY = f.CmPerPixelY;
-  s.VideoPerDisplayX = f.VideoPerDisplayX;
-  s.VideoPerDisplayY = f.VideoPerDisplayY;
-  s.CageWidth = f.CageWidth;
-  s.CageHeight = f.CageHeight;
-  s.CageVideoWidth = f.CageVideoWidth;
-  s.CageVideoHeight = f.CageVideoHeight;
-  s.CageDisplayWidth = f.CageDisplayWidth;
-  s.CageDisplayHeight = f.CageDisplayHeight;
+  s.FieldWidth = FieldWidth;
+  s.FieldHeight = FieldHeight;
+  s.VideoWidth = VideoWidth;
+  s.VideoHeight = VideoHeight;
+  s.CmPerPixelX = CmPerPixelX;
+  s.CmPerPixelY = CmPerPixelY;
+  s.VideoPerDisplayX = VideoPerDisplayX;
+  s.VideoPerDisplayY = VideoPerDisplayY;
+  s.CageWidth = CageWidth;
+  s.CageHeight = CageHeight;
+  s.CageVideoWidth = CageVideoWidth;
+  s.CageVideoHeight = CageVideoHeight;
+  s.CageDisplayWidth = CageDisplayWidth;
+  s.CageDisplayHeight = CageDisplayHeight;
   return s;
 }
-
-} // namespace
 
 void TVideoConfigForm::ComputeScales() {
   const CageLayout::TCageScales s = CageLayout::ComputeScales(
@@ -64,6 +64,9 @@ void TVideoConfigForm::ComputeScales() {
   CageVideoHeight = s.CageVideoHeight;
   CageDisplayWidth = s.CageDisplayWidth;
   CageDisplayHeight = s.CageDisplayHeight;
+  // Dimensions typed and not yet applied are told of anew once applied ones
+  // change.
+  ToldTypedSizes.reset();
 
   CageListComboBox->clear();
   std::vector<std::string> items;
@@ -88,6 +91,21 @@ void TVideoConfigForm::SetMarkerSize(int cage, int width, int height) {
   CagePanels[cage]->resize(width, height);
 }
 
+void TVideoConfigForm::CutCageCrop(int cage, const CageLayout::TPixelRect &r) {
+  SetRegion(Track->Crop(cage), r);
+  if (TVLResize *resize = Track->Resize(cage))
+    resize->SetSize(CageViewWidth, CageViewHeight);
+  // The cage size this crop holds: what the cage's centimetres are measured
+  // by, whatever is typed into the up-downs later.
+  CropSizes[cage] = {CageWidth, CageHeight};
+}
+
+CageLayout::TCageSize TVideoConfigForm::AppliedCageSize(int cage) const {
+  if (cage >= 0 && cage < CageSlots && CropSizes[cage].Width > 0)
+    return CropSizes[cage];
+  return {CageWidth, CageHeight}; // a cage whose crop was never cut
+}
+
 void TVideoConfigForm::ShowMarkersInUse() {
   for (int i = 0; i < CageSlots; ++i)
     CagePanels[i]->setVisible(i < CageCount);
@@ -103,15 +121,13 @@ void TVideoConfigForm::LayoutCages(int mode) {
   ShowMarkersInUse();
   CageSG->Clear();
   FillCageGridHeader();
-  const CageLayout::TCageScales s = ScalesOf(*this);
+  const CageLayout::TCageScales s = AppliedScales();
   for (int i = 0; i < CageCount; ++i) {
     CageLayout::DefaultPosition(mode, i, Cages[i].Left, Cages[i].Top);
     CageSG->SetCell(1, i + 1, ConfigCells::FloatText(Cages[i].Left));
     CageSG->SetCell(2, i + 1, ConfigCells::FloatText(Cages[i].Top));
     SetMarkerRect(i, CageLayout::MarkerRect(s, Cages[i]));
-    SetRegion(Track->Crop(i), CageLayout::LayoutCropRect(s, Cages[i]));
-    if (TVLResize *resize = Track->Resize(i))
-      resize->SetSize(CageViewWidth, CageViewHeight);
+    CutCageCrop(i, CageLayout::LayoutCropRect(s, Cages[i]));
   }
   FillSubjectGrid();
 }
@@ -129,7 +145,7 @@ void TVideoConfigForm::ReadCagePositions() {
   // "Record": every file keeps its cage's place and one picture size.
   const bool applyCrops = !RecordingRunning();
   ComputeScales();
-  const CageLayout::TCageScales s = ScalesOf(*this);
+  const CageLayout::TCageScales s = AppliedScales();
   for (int i = 0; i < CageCount; ++i) {
     SetMarkerSize(i, CageLayout::TruncPixels(Cages[i].DisplayWidth),
                   CageLayout::TruncPixels(Cages[i].DisplayHeight));
@@ -138,11 +154,8 @@ void TVideoConfigForm::ReadCagePositions() {
     Cages[i].Left = static_cast<float>(ConfigCells::TextToFloat(CageSG->Cell(1, i + 1)));
     Cages[i].Top = static_cast<float>(ConfigCells::TextToFloat(CageSG->Cell(2, i + 1)));
     SetMarkerRect(i, CageLayout::MarkerRect(s, Cages[i]));
-    if (!applyCrops)
-      continue;
-    SetRegion(Track->Crop(i), CageLayout::PositionCropRect(s, Cages[i]));
-    if (TVLResize *resize = Track->Resize(i))
-      resize->SetSize(CageViewWidth, CageViewHeight);
+    if (applyCrops)
+      CutCageCrop(i, CageLayout::PositionCropRect(s, Cages[i]));
   }
 }
 
@@ -151,5 +164,5 @@ void TVideoConfigForm::SelectZoneCrop() {
   // With no cage chosen the zone crop keeps its region.
   if (i < 0 || i >= CageSlots)
     return;
-  SetRegion(ZoneCrop, CageLayout::PositionCropRect(ScalesOf(*this), Cages[i]));
+  SetRegion(ZoneCrop, CageLayout::PositionCropRect(AppliedScales(), Cages[i]));
 }

@@ -34,10 +34,37 @@ void TVideoConfigForm::TellChangesWait(const char *text) {
   Dialogs().MessageBox(text, "Message");
 }
 
+void TVideoConfigForm::TellTypedSizesWait() {
+  // Positions applied by an "OK" during the last recording are cut now, with
+  // the dimensions the up-downs hold.
+  if (PositionsWaiting)
+    return;
+  const std::array<int, 4> typed{FieldWidthUpDown->Position(), FieldHeightUpDown->Position(),
+                                 CageWidthUpDown->Position(), CageHeightUpDown->Position()};
+  const std::array<float, 4> applied{FieldWidth, FieldHeight, CageWidth, CageHeight};
+  bool same = true;
+  for (size_t k = 0; k < typed.size(); ++k)
+    same = same && static_cast<float>(typed[k]) == applied[k];
+  if (same || ToldTypedSizes == typed)
+    return;
+  ToldTypedSizes = typed;
+  Dialogs().MessageBox(CageLayout::TypedSizesWaitText(AppliedScales()), "Message");
+}
+
 bool TVideoConfigForm::FileNamesWritable(const std::vector<std::string> &names) {
   const std::string problems = VideoFileNames::NameProblemsText(names);
   if (!problems.empty()) {
     Dialogs().MessageBox(problems, "Message");
+    return false;
+  }
+  // A folder, a pipe or a device under a cage's name (or a link to one) would
+  // hold the recording up in its first write or send the frames elsewhere.
+  std::vector<std::string> targets;
+  for (const std::string &name : names)
+    if (std::string problem = TVLDSVideoLogger::TargetProblem(name); !problem.empty())
+      targets.push_back(std::move(problem));
+  if (!targets.empty()) {
+    Dialogs().MessageBox(VideoFileNames::NotStartedText(targets), "Message");
     return false;
   }
   std::vector<std::string> taken;
@@ -77,9 +104,11 @@ void TVideoConfigForm::ApplyMotionGrid() {
 }
 
 void TVideoConfigForm::BeginPreview() {
+  // The camera first: one that cannot be opened says so and leaves both
+  // windows as they were.
+  VLDSCapture->SetEnabled(true);
   SelectZoneCrop();
   Track->StartPreview();
-  VLDSCapture->SetEnabled(true);
 }
 
 void TVideoConfigForm::BeginRecording() {
@@ -96,6 +125,12 @@ void TVideoConfigForm::BeginRecording() {
     CheckCagePositions();
   if (!Track->ConfirmRecording(names))
     return;
+  TellTypedSizesWait();
+  // The camera before anything is set up, named or cleared: one that cannot
+  // be opened says so and leaves the windows, their files and their results
+  // as they were.
+  if (!VLDSCapture->GetEnabled())
+    VLDSCapture->SetEnabled(true);
   ApplyWaitingChanges();
   // A cage taken into use through "OK" is set up as the default routines set
   // up theirs, so that it measures at the nominal rate like the others.
@@ -107,12 +142,8 @@ void TVideoConfigForm::BeginRecording() {
       logger->SetFileName(names[i]);
   SelectZoneCrop();
   Track->BuildResultGrids();
-  if (!VLDSCapture->GetEnabled())
-    VLDSCapture->SetEnabled(true);
   Track->StartRecording();
-  for (int i = 0; i < CageCount; ++i)
-    if (TVLDSVideoLogger *logger = Track->Logger(i))
-      logger->SetEnabled(true);
+  EnableLoggersTogether();
   ToldChangesWait = false;
 }
 
@@ -150,12 +181,8 @@ void TVideoConfigForm::OKButtonClick() {
   const int recording = Track->RecordingCageCount();
   PositionsWaiting = recording > 0;
   ReadCagePositions();
-  if (recording > 0 && recording != CageCount) {
-    ToldChangesWait = true;
-    Dialogs().MessageBox(CountAtNextRecordText, "Message");
-  } else if (recording > 0) {
-    TellChangesWait(SettingsAtNextRecordText);
-  }
+  if (recording > 0)
+    TellChangesWait(recording != CageCount ? CountAtNextRecordText : SettingsAtNextRecordText);
 }
 
 void TVideoConfigForm::Default1ButtonClick() {

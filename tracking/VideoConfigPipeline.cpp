@@ -8,6 +8,7 @@
 #include "ui/VLDSImageDisplay.h"
 #include "video/VLCrop.h"
 #include "video/VLDSCapture.h"
+#include "video/VLDSVideoLogger.h"
 #include "video/VLResize.h"
 #include "video/VLRotate.h"
 
@@ -51,12 +52,32 @@ void TVideoConfigForm::BuildVideoChain() {
 
   VLDSCapture->OutputPin.Connect(FirstVLResize->InputPin);
   FirstVLResize->OutputPin.Connect(VLRotate->InputPin);
+  LinkRotatedPicture();
+  ZoneCrop->OutputPin.Connect(ZoneVLResize->InputPin);
+  VLResize->OutputPin.Connect(VLDSImageDisplay->InputPin);
+}
+
+void TVideoConfigForm::LinkRotatedPicture() {
   // The tracking window's gray converter comes first, so the cages see each
   // frame before the preview does.
   if (TOWSinkPin *gray = Track->GrayScaleInput())
     VLRotate->OutputPin.Connect(*gray);
   VLRotate->OutputPin.Connect(ZoneCrop->InputPin);
   VLRotate->OutputPin.Connect(VLResize->InputPin);
-  ZoneCrop->OutputPin.Connect(ZoneVLResize->InputPin);
-  VLResize->OutputPin.Connect(VLDSImageDisplay->InputPin);
+}
+
+void TVideoConfigForm::EnableLoggersTogether() {
+  // The camera may be running: while the cages' chain is unhooked from it,
+  // no picture is on its way to a logger, so every cage's file starts with
+  // the same picture. The links are then made again in their order.
+  TOWSinkPin *gray = Track->GrayScaleInput();
+  if (gray) {
+    gray->DisconnectAndWait();
+    VLRotate->OutputPin.Disconnect();
+  }
+  for (int i = 0; i < CageCount; ++i)
+    if (TVLDSVideoLogger *logger = Track->Logger(i))
+      logger->SetEnabled(true);
+  if (gray)
+    LinkRotatedPicture();
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
   // Whether the main window has its tracking window open; while it has,
   // closing this window only hides it. Unset: the window closes.
   std::function<bool()> IsTrackingWindowOpen;
+
+  // The cage size in cm that the cage's crop was cut for, by "OK" or a
+  // default layout; sizes typed since wait for the next "OK".
+  CageLayout::TCageSize AppliedCageSize(int cage) const;
 
   // The tracking window as this window drives it.
   TConfigToTrack &TrackSide() { return *Track; }
@@ -180,8 +185,19 @@ private:
   void BuildZoneTab();
   void BuildExperimentTab();
   void BuildVideoChain();
+  // The rotated camera picture to the tracking window's cages, the zone
+  // crop and the preview, in that order.
+  void LinkRotatedPicture();
+  // The loggers of the cages in use switched on so that each file begins
+  // with the same camera picture.
+  void EnableLoggersTogether();
+  // The scale chain as the last "OK" or default layout applied it.
+  CageLayout::TCageScales AppliedScales() const;
   void SetMarkerRect(int cage, const CageLayout::TPixelRect &r);
   void SetMarkerSize(int cage, int width, int height);
+  // The tracking window's crop of a cage, and its view, for the cage size
+  // applied now.
+  void CutCageCrop(int cage, const CageLayout::TPixelRect &r);
   void ShowMarkersInUse();
   void ApplySettingDefaults(bool start);
   // The video file of each cage in use as the subject grid and the date
@@ -199,6 +215,9 @@ private:
   bool RecordingRunning() const;
   // Says once per recording that changes wait for the next "Record".
   void TellChangesWait(const char *text);
+  // Field or cage dimensions typed without "OK" wait for it: "Record" says
+  // so once for the values typed, and records with the applied ones.
+  void TellTypedSizesWait();
   // Whether every cage in use has its file name and no other window is
   // recording one of them; when not, says why and the recording is refused.
   bool FileNamesWritable(const std::vector<std::string> &names);
@@ -216,6 +235,9 @@ private:
   bool PositionsWaiting = false;
   bool MotionGridWaiting = false;
   bool ToldChangesWait = false;
+  // The field and cage dimensions last told to wait for "OK".
+  std::optional<std::array<int, 4>> ToldTypedSizes;
+  std::array<CageLayout::TCageSize, CageSlots> CropSizes{};
   std::array<bool, CageSlots> CageReady{};
   // Owned here; each stops and is unlinked when it goes, in any order.
   TLPHolder<TVLDSCapture> CaptureComponent;

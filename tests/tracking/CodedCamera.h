@@ -15,7 +15,7 @@
 // column) is filled with the gray level CageLevel(i), everything else is
 // light. A file whose frames all carry its cage's level was cut from its own
 // cage throughout. It is paced as every test camera is, two frames of lead
-// by default.
+// by default, and stops as TTestCamera says.
 class TCodedCamera : public TTestCamera {
 public:
   // The default layout's crops in the upright picture: left 141, width 284,
@@ -25,8 +25,8 @@ public:
 
   static int CageLevel(int cage) { return 40 + 50 * cage; }
 
-  explicit TCodedCamera(int lead = 2)
-      : TTestCamera(lead, TCameraEnd::Never, -1,
+  explicit TCodedCamera(int lead = 2, TCameraEnd end = TCameraEnd::Never, long long frames = -1)
+      : TTestCamera(lead, end, frames,
                     [picture = Picture()](long long) { return picture.clone(); }) {}
 
 private:

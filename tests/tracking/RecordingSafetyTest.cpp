@@ -245,7 +245,7 @@ TEST_F(RecordingSafety, FilesAndGridsEndWithTheLastCountedFrame) {
 // How a video file can fail to be written.
 struct TWriteFailure {
   const char *what;
-  bool fullDisk; // the file is on a full disk; else its name is taken by a folder
+  bool fullDisk; // the file is on a full disk; else its name leads into a missing folder
 };
 
 class RecordingWriteError : public RecordingSafety,
@@ -258,13 +258,13 @@ TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
   const TWriteFailure &failure = GetParam();
   const std::string bad = Track->Loggers[1]->GetFileName();
   std::unique_ptr<TFullFile> full;
-  std::string reason = "Is a directory";
+  std::string reason = "No such file or directory";
   if (failure.fullDisk) {
     full = std::make_unique<TFullFile>(bad, QDir(Dir.path()).filePath("disk").toStdString());
     reason = full->Reason();
     Dialogs.AnswerMessage(mrOk); // the file exists: overwrite it
   } else {
-    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(bad)));
+    ASSERT_EQ(symlink("missing/video.avi", bad.c_str()), 0);
   }
   TTestCamera camera;
   UseCamera(camera);
@@ -292,8 +292,12 @@ TEST_P(RecordingWriteError, EndsTheRecordingAndNamesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, RecordingWriteError,
+                         // A folder, a pipe or a device under the name is
+                         // refused before the recording starts; a link into a
+                         // folder that does not exist passes that check and
+                         // fails when the file is created.
                          ::testing::Values(TWriteFailure{"FullDisk", true},
-                                           TWriteFailure{"NameTakenByAFolder", false}),
+                                           TWriteFailure{"NameLeadsIntoAMissingFolder", false}),
                          [](const ::testing::TestParamInfo<TWriteFailure> &info) {
                            return info.param.what;
                          });

@@ -8,6 +8,7 @@
 #include "RecordingFixture.h"
 #include "tests/video/MediaTestSupport.h"
 #include "tracking/core/VideoFileNames.h"
+#include "ui/Image.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -145,6 +146,171 @@ TEST_F(RecordingSettings, ChangesDuringARecordingWaitForTheNextRecord) {
   ExpectFileOfCage(next[2], 2, 30, 282);
   // The first recording's file of cage 2 stays as it was written.
   ExpectFileOfCage(names[1], 1, 60, 284);
+  EXPECT_EQ(Dialogs.Unused(), 0u);
+}
+
+// However much is changed during a recording, and however often, the window
+// says once that it waits for the next "Record": a subject edit, two "OK"s
+// with another cage count and "Set Grids" give one note. The next recording
+// says it once again, at its first change.
+TEST_F(RecordingSettings, TheChangesWaitNoteComesOncePerRecording) {
+  const char *const countText =
+      "Recording is running. The new number of cages takes effect at the next Record";
+  SetTimer(0, 0, 30);
+  Camera.SetCounted(0);
+  Track->RecButton->click();
+  ASSERT_EQ(Track->RunState, 2);
+  ASSERT_TRUE(Pump(Camera, 4, [&] { return Track->Cages[0].PointCount >= 5; }));
+  size_t asked = Dialogs.Asked().size();
+  Dialogs.AnswerMessage(mrOk);
+  EditSubject(1, 2, "Rat7");
+  Config->CageNumUpDown->SetPosition(3);
+  Config->OKButton->click();
+  Config->CageNumUpDown->SetPosition(2);
+  Config->OKButton->click();
+  Config->SetGridButton->click();
+  EditSubject(1, 1, "Rat6");
+  EXPECT_EQ(QuestionsSince(asked), std::vector<std::string>{SettingsWaitText});
+  EXPECT_EQ(Track->RecordingCageCount(), 4);
+  Track->StopButton->click();
+  ASSERT_TRUE(Pump(Camera, 4, [&] { return Settled(4); }));
+
+  // The next recording takes two cages; a new count is told once more, and
+  // nothing after it.
+  asked = Dialogs.Asked().size();
+  Dialogs.AnswerMessage(mrOk); // results not saved
+  Camera.SetCounted(0);
+  Track->RecButton->click();
+  ASSERT_EQ(Track->RunState, 2);
+  EXPECT_EQ(QuestionsSince(asked), std::vector<std::string>{DiscardText});
+  EXPECT_EQ(Track->RecordingCageCount(), 2);
+  ASSERT_TRUE(Pump(Camera, 2, [&] { return Track->Cages[0].PointCount >= 5; }));
+  asked = Dialogs.Asked().size();
+  Dialogs.AnswerMessage(mrOk);
+  Config->CageNumUpDown->SetPosition(4);
+  Config->OKButton->click();
+  EditSubject(1, 2, "Rat8");
+  Config->OKButton->click();
+  EXPECT_EQ(QuestionsSince(asked), std::vector<std::string>{countText});
+  Track->StopButton->click();
+  ASSERT_TRUE(Pump(Camera, 2, [&] { return Settled(2); }));
+  EXPECT_EQ(Dialogs.Unused(), 0u);
+}
+
+// A cage size typed without "OK" waits for it: "Record" says so once for the
+// values typed and records the crops and centimetres of the applied size;
+// after "OK" the next recording takes the new size for both, without a note.
+TEST_F(RecordingSettings, ACageSizeTypedWithoutOkWaitsForIt) {
+  const std::string waitText =
+      "The field and cage dimensions typed take effect at the next OK. This recording measures "
+      "cages of 64 x 26 cm in a field of 130 x 195 cm.";
+  Config->CageWidthUpDown->SetPosition(40);
+  Config->CageHeightUpDown->SetPosition(30);
+  struct TRun {
+    const char *What;
+    bool Ok;
+    std::vector<std::string> Questions;
+    TCrop Crop;
+    float Width, Height;
+  } runs[] = {
+      {"typed", false, {waitText}, {141, 185, 284, 102}, 64, 26},
+      {"typed again", false, {DiscardText, "Files exist:"}, {141, 185, 284, 102}, 64, 26},
+      {"applied", true, {DiscardText, "Files exist:"}, {141, 185, 177, 118}, 40, 30},
+  };
+  for (const TRun &run : runs) {
+    SCOPED_TRACE(run.What);
+    if (run.Ok)
+      Config->OKButton->click();
+    SetTimer(0, 0, 1);
+    const size_t asked = Dialogs.Asked().size();
+    for (size_t q = 0; q < run.Questions.size(); ++q)
+      Dialogs.AnswerMessage(mrOk);
+    ASSERT_TRUE(RecordToTheEnd(Camera, 4));
+    const std::vector<std::string> questions = QuestionsSince(asked);
+    ASSERT_EQ(questions.size(), run.Questions.size());
+    for (size_t q = 0; q < questions.size(); ++q)
+      EXPECT_EQ(questions[q].rfind(run.Questions[q], 0), 0u) << questions[q];
+    EXPECT_EQ(Crops()[0], run.Crop);
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_FLOAT_EQ(Track->Cages[c].CageWidth, run.Width) << c;
+      EXPECT_FLOAT_EQ(Track->Cages[c].CageHeight, run.Height) << c;
+      EXPECT_FLOAT_EQ(Track->Cages[c].PixelsPerCmX, Track->TrackingImage->width() / run.Width);
+    }
+  }
+  EXPECT_EQ(Dialogs.Unused(), 0u);
+}
+
+// A user at work around a recording whose camera stops: during it, "OK"
+// with cage 1 moved, a subject edit, "Set Grids" and a close of the window
+// answered and then cancelled; the camera stops; after it, the same again.
+// Every file holds its own cage's picture in each of the frames its cage
+// counted, every result cell holds the records, and nothing asked about is
+// lost: the window asks before it lays the grids out or closes over them.
+TEST_F(RecordingSettings, AUserAtWorkAroundARecordingWhoseCameraStops) {
+  TCodedCamera camera(2, TCameraEnd::Ends, 45);
+  UseCamera(camera);
+  SetTimer(0, 0, 30);
+  camera.SetCounted(0);
+  Track->RecButton->click();
+  ASSERT_EQ(Track->RunState, 2);
+  const std::vector<std::string> names = FileNames(4);
+  const std::vector<TCrop> crops = Crops();
+  ASSERT_TRUE(Pump(camera, 4, [&] { return Track->Cages[0].PointCount >= 10; }));
+
+  size_t asked = Dialogs.Asked().size();
+  Dialogs.AnswerMessage(mrOk); // the changes wait for the next "Record"
+  Config->CageSG->SetCell(2, 1, "73");
+  Config->OKButton->click();
+  EditSubject(1, 2, "Rat7");
+  Config->MotionGridColUpDown->SetPosition(10);
+  Config->SetGridButton->click();
+  // The window's close asked and answered, then the program's close
+  // cancelled elsewhere: the answers change nothing.
+  Dialogs.AnswerMessage(mrOk);
+  Dialogs.AnswerMessage(mrOk);
+  EXPECT_TRUE(Track->CloseAsk());
+  Dialogs.AnswerMessage(mrCancel);
+  EXPECT_FALSE(Track->CloseQuery());
+  EXPECT_EQ(QuestionsSince(asked),
+            (std::vector<std::string>{SettingsWaitText, "Recording is running. Stop?", DiscardText,
+                                      "Recording is running. Stop?"}));
+  EXPECT_EQ(Track->RunState, 2);
+  EXPECT_TRUE(Track->Recording);
+  EXPECT_EQ(Crops(), crops);
+  EXPECT_EQ(FileNames(4), names);
+
+  asked = Dialogs.Asked().size();
+  Dialogs.AnswerMessage(mrOk); // the camera stopped
+  ASSERT_TRUE(Pump(camera, 4, [&] { return Dialogs.Asked().size() > asked && Settled(4); }));
+  EXPECT_EQ(QuestionsSince(asked).size(), 1u);
+  EXPECT_EQ(QuestionsSince(asked)[0].rfind("The camera stopped at 0:00:04 of the recording", 0), 0u)
+      << QuestionsSince(asked)[0];
+  const int counted = Track->Cages[0].PointCount;
+  EXPECT_GE(counted, 44);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(Track->Cages[c].PointCount, counted);
+    ExpectFileOfCage(names[c], c, counted, 284);
+  }
+  ExpectGridsHoldTheRecords(4);
+  const std::string data = Track->DataSG->Cells().ClipboardText();
+  const std::string list = Track->SumSG->Cells().ClipboardText();
+
+  // After it: "OK" and the subject edit say nothing; "Set Grids" and the
+  // window's close ask about the results, and Cancel keeps every cell.
+  asked = Dialogs.Asked().size();
+  Config->OKButton->click();
+  EditSubject(1, 3, "Rat9");
+  EXPECT_EQ(Crops()[0], (TCrop{141, 287, 283, 102}));
+  Dialogs.AnswerMessage(mrCancel);
+  Config->SetGridButton->click();
+  Dialogs.AnswerMessage(mrCancel);
+  EXPECT_FALSE(Track->close());
+  EXPECT_EQ(QuestionsSince(asked), (std::vector<std::string>{DiscardText, DiscardText}));
+  EXPECT_EQ(Track->DataSG->Cells().ClipboardText(), data);
+  EXPECT_EQ(Track->SumSG->Cells().ClipboardText(), list);
+  EXPECT_TRUE(Track->ResultsUnsaved);
+  for (int c = 0; c < 4; ++c)
+    ExpectFileOfCage(names[c], c, counted, 284);
   EXPECT_EQ(Dialogs.Unused(), 0u);
 }
 

@@ -91,7 +91,7 @@ TEST_F(ClosingWithResults, OkDiscardsAndCloses) {
 // How a disk under all eight cages fails them.
 struct TSharedDiskFailure {
   const char *what;
-  bool fullFromTheStart; // every file on a device that is full
+  bool fullFromTheStart; // no file takes a byte
 };
 
 class FullDiskUnderEveryCage : public RecordingWindows,

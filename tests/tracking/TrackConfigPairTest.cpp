@@ -41,10 +41,14 @@ TEST_F(TrackConfigPair, SettingsAreReadWhenTheCageIsSetUp) {
   Config->O2CheckBox->setChecked(true);
   Track->InitCage(0);
   EXPECT_EQ(Track->Cages[0].ZoneCount, 8);
-  EXPECT_FLOAT_EQ(Track->Cages[0].PixelsPerCmX, Track->TrackingImage->width() / 60.0f);
   EXPECT_EQ(Track->MotionCols, 20);
   EXPECT_EQ(Track->Object2Shape->Shape(), stRectangle);
   EXPECT_EQ(Track->Object2Shape->Brush().Style(), bsDiagCross);
+  // The cage size is that of the cage's crop, which "OK" cuts anew.
+  EXPECT_FLOAT_EQ(Track->Cages[0].PixelsPerCmX, Track->TrackingImage->width() / 64.0f);
+  Config->OKButton->click();
+  Track->InitCage(0);
+  EXPECT_FLOAT_EQ(Track->Cages[0].PixelsPerCmX, Track->TrackingImage->width() / 60.0f);
 }
 
 TEST_F(TrackConfigPair, PreviewAndStopOfTheTrackingWindowSwitchTheCamera) {

@@ -30,12 +30,14 @@ class TRunConfig : public TTrackToConfig {
 public:
   int Cages = 4;
   TTrackSettings Values;
+  CageLayout::TCageSize Size{40, 30};
   mutable int ChamberGrids = 0, CaptureStops = 0, Previews = 0, Recordings = 0, Shows = 0,
               Closes = 0;
 
   int CageCount() const override { return Cages; }
   std::string SubjectCell(int, int) const override { return {}; }
   TTrackSettings Settings() const override { return Values; }
+  CageLayout::TCageSize CageSize(int) const override { return Size; }
   void ApplyChamberGrid() const override { ++ChamberGrids; }
   void StopCapture() const override { ++CaptureStops; }
   void BeginPreview() const override { ++Previews; }
@@ -112,7 +114,7 @@ TEST_F(TrackRunForm, LayoutModesPlaceAndHideThePanels) {
 }
 
 TEST_F(TrackRunForm, InitCageSetsUpTheCageAndStopsItsLocatingOnly) {
-  Config.Values.CageWidth = 64;
+  Config.Size.Width = 64;
   Config.Values.MotionGridCols = 22;
   Config.Values.MotionGridRows = 9;
   Config.Values.Object1.Width = 6;
@@ -144,7 +146,7 @@ TEST_F(TrackRunForm, InitCageSetsUpTheCageAndStopsItsLocatingOnly) {
 }
 
 TEST_F(TrackRunForm, ObjectShapesTakeCageZerosScale) {
-  Config.Values.CageWidth = 64;
+  Config.Size.Width = 64;
   Config.Values.Object2 = {6, 9, 54, 8, 10, 17, 50, 4, 1, clRed, true};
   Form->SetCageScale(0);
   const float px = Form->Cages[0].PixelsPerCmX, py = Form->Cages[0].PixelsPerCmY;
@@ -180,7 +182,7 @@ TEST_F(TrackRunForm, ZoneGridIsDrawnOverTheEnlargedView) {
 }
 
 TEST_F(TrackRunForm, RecordingResetsEveryCageAndTheStopEndsIt) {
-  Config.Values.CageWidth = 64;
+  Config.Size.Width = 64;
   SetTimer(0, 1, 30);
   Form->Cages[6].SecondsCount = 44;
   Form->StartRecording();

@@ -3,7 +3,8 @@
 // of known stretches across and down cage 1, then a diagonal. The drawing
 // surface need not have the cage's proportions, so each axis has its
 // own scale; every direction must come out as the same bookkeeping gives on
-// the animal's exact positions.
+// the animal's exact positions, and as long as the path is in centimetres
+// of the scene the camera sees, however the cage size was typed.
 #include "RecordingFixture.h"
 #include "motion/VLMotionCells.h"
 #include "motion/VLMotionDetect.h"
@@ -128,11 +129,16 @@ struct TGeometry {
     const int y1 = static_cast<int>(RowEdges[static_cast<size_t>(at.R) + 2]);
     return cv::Rect(x0, y0, x1 - x0, y1 - y0);
   }
+  // The animal's exact centre in the crop's pixels, which are those of the
+  // rotated camera picture.
+  T2DPoint CropCentre(TCell at) const {
+    const cv::Rect a = Animal(at);
+    return T2DPoint{a.x + a.width / 2.0, a.y + a.height / 2.0};
+  }
   // The animal's exact centre in the drawing surface's pixels.
   T2DPoint Centre(TCell at) const {
-    const cv::Rect a = Animal(at);
-    return T2DPoint{(a.x + a.width / 2.0) * ImageWidth / CropWidth,
-                    (a.y + a.height / 2.0) * ImageHeight / CropHeight};
+    const T2DPoint c = CropCentre(at);
+    return T2DPoint{c.x * ImageWidth / CropWidth, c.y * ImageHeight / CropHeight};
   }
 };
 
@@ -156,11 +162,17 @@ double Percent(double measured, double expected) {
 // as well as counted.
 class TravelScale : public RecordingWindows {
 protected:
-  // Records the path with a cage of `cageWidth` x `cageHeight` cm and checks
-  // every stretch against the same bookkeeping on the exact positions.
-  void RecordAndCompare(int cageWidth, int cageHeight) {
+  // Types a cage size of `cageWidth` x `cageHeight` cm into the
+  // configuration window, applies it with "OK" or not, records the path and
+  // checks every stretch against the same bookkeeping on the exact positions
+  // and against the path's length in centimetres of the scene.
+  void RecordAndCompare(int cageWidth, int cageHeight, bool ok) {
+    const bool waits = !ok && (Config->CageWidth != static_cast<float>(cageWidth) ||
+                               Config->CageHeight != static_cast<float>(cageHeight));
     Config->CageWidthUpDown->SetPosition(cageWidth);
     Config->CageHeightUpDown->SetPosition(cageHeight);
+    if (ok)
+      Config->OKButton->click();
     TVLCrop &crop = *Track->Crops[0];
     const TVLMotionGrid &grid = Track->Detectors[0]->MotionGrid();
     TGeometry g;
@@ -186,6 +198,9 @@ protected:
     const bool swaps = (((angle % 360) + 360) % 360 + 45) / 90 % 2 == 1;
     const int width = swaps ? resizedHeight : resizedWidth;
     const int height = swaps ? resizedWidth : resizedHeight;
+    // The rotated picture shows the whole field the camera sees.
+    const double sceneCmX = Config->FieldWidthUpDown->Position() / static_cast<double>(width);
+    const double sceneCmY = Config->FieldHeightUpDown->Position() / static_cast<double>(height);
     Pace = std::make_shared<TPace>();
     auto draw = [pace = Pace, g, path, angle, width, height](long long k) {
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -217,8 +232,13 @@ protected:
         };
 
     SetTimer(0, 0, frames / 10);
+    // Dimensions typed without "OK" wait for it: the recording says so.
+    if (waits)
+      Dialogs.AnswerMessage(mrOk);
     Track->RecButton->click();
     ASSERT_EQ(Track->RunState, 2);
+    EXPECT_EQ(Dialogs.Asked().size(), waits ? 1u : 0u);
+    EXPECT_EQ(Dialogs.Unused(), 0u);
     ASSERT_EQ(Track->Cages[0].PointCount, 0);
     TTrackData truth = Track->Cages[0];
     auto truthShared = NewShared();
@@ -257,8 +277,8 @@ protected:
     const TTrackData &cage = Track->Cages[0];
     ASSERT_EQ(cage.PointCount, frames);
     ASSERT_FALSE(truth.FirstFrame);
-    const double cmX = static_cast<double>(cageWidth) / g.ImageWidth;
-    const double cmY = static_cast<double>(cageHeight) / g.ImageHeight;
+    // The window's own scales, each axis its own.
+    const double cmX = cage.CmPerPixelX, cmY = cage.CmPerPixelY;
     std::string figures;
     for (const TStretch &s : path.Stretches) {
       SCOPED_TRACE(s.Name);
@@ -272,31 +292,42 @@ protected:
       // window's own track.
       const double xOnly =
           TrackCm(cage.RawTrack, s.Begin, s.End, cage.CmPerPixelX, cage.CmPerPixelX);
-      // The path's own length: straight runs between places where it stops.
+      // The path's own length in the scene: straight runs between places
+      // where it stops, in the camera picture's pixels of the field.
       double known = 0;
       const std::vector<TCell> places = path.PlacesOf(s);
       for (size_t i = 1; i < places.size(); ++i) {
-        const T2DPoint a = g.Centre(places[i - 1]), b = g.Centre(places[i]);
-        known += std::hypot((b.x - a.x) * cmX, (b.y - a.y) * cmY);
+        const T2DPoint a = g.CropCentre(places[i - 1]), b = g.CropCentre(places[i]);
+        known += std::hypot((b.x - a.x) * sceneCmX, (b.y - a.y) * sceneCmY);
       }
+      // The located places lie within a pixel of the crop of the exact
+      // ones (the detector's cells are whole pixels): over the shortest
+      // stretch, 78 pixels of the smaller crop, that is 1.3 %. A crop is
+      // whole pixels of the picture and the cage size whole centimetres, so
+      // the scene's length is met as closely. A scale of another cage size
+      // than the crop's is off by 10 % or more.
       ASSERT_GT(expected, 5.0);
-      EXPECT_LT(std::abs(Percent(expected, known)), 0.1) << expected << " cm against " << known;
-      EXPECT_LT(std::abs(Percent(measured, expected)), 1.0)
+      EXPECT_LT(std::abs(Percent(measured, expected)), 1.5)
           << measured << " cm against " << expected << " cm";
+      EXPECT_LT(std::abs(Percent(measured, known)), 1.5)
+          << measured << " cm against " << known << " cm of the scene";
       if (s.Level) {
         EXPECT_LT(std::abs(Percent(measured, xOnly)), 0.1) << measured << " against " << xOnly;
       }
       char line[200];
       std::snprintf(line, sizeof line,
-                    "  %-8s %7.2f cm long, %7.2f cm exact: %+6.2f %% now, %+6.2f %% x scale only\n",
-                    s.Name, known, expected, Percent(measured, expected), Percent(xOnly, expected));
+                    "  %-8s %7.2f cm of the scene: %+6.2f %% measured, %+6.2f %% on exact places, "
+                    "%+6.2f %% x scale only\n",
+                    s.Name, known, Percent(measured, known), Percent(expected, known),
+                    Percent(xOnly, known));
       figures += line;
     }
     // The exact run's own totals take the same scales.
     // (Its first position is taken on the second count.)
     EXPECT_NEAR(truth.Totals.Travel, TrackCm(truth.RawTrack, 2, frames, cmX, cmY), 1e-3);
-    std::printf("Cage %d x %d cm over %d x %d pixels:\n%s", cageWidth, cageHeight, g.ImageWidth,
-                g.ImageHeight, figures.c_str());
+    std::printf("Cage %g x %g cm (typed %d x %d%s), crop %d x %d, over %d x %d pixels:\n%s",
+                cage.CageWidth, cage.CageHeight, cageWidth, cageHeight, ok ? ", OK" : "",
+                g.CropWidth, g.CropHeight, g.ImageWidth, g.ImageHeight, figures.c_str());
   }
 
   // Told by the main thread, read by the camera's: what cage 1 (and every
@@ -315,13 +346,36 @@ TEST_F(TravelScale, EveryDirectionAgreesInTheDefaultSetUp) {
   ASSERT_EQ(Config->CageWidthUpDown->Position(), 64);
   ASSERT_EQ(Config->CageHeightUpDown->Position(), 26);
   EXPECT_NE(Track->TrackingImage->width() * 26, Track->TrackingImage->height() * 64);
-  RecordAndCompare(64, 26);
+  RecordAndCompare(64, 26, false);
+  EXPECT_TRUE(Dialogs.Asked().empty());
+  EXPECT_EQ(Track->Crops[0]->GetWidth(), 284);
 }
 
-// A 40 x 30 cm cage in the same layout: a pixel down is nearly twice a pixel
+// A 40 x 30 cm cage typed and applied with "OK", as a user sets it: its crop
+// holds 40 x 30 cm of the scene, and a pixel down is nearly twice a pixel
 // across.
 TEST_F(TravelScale, EveryDirectionAgreesWithAFortyByThirtyCage) {
-  RecordAndCompare(40, 30);
+  RecordAndCompare(40, 30, true);
+  EXPECT_EQ(Track->Crops[0]->GetWidth(), 177);
+  EXPECT_EQ(Track->Crops[0]->GetHeight(), 118);
+  EXPECT_FLOAT_EQ(Track->Cages[0].CageWidth, 40);
+  EXPECT_FLOAT_EQ(Track->Cages[0].CageHeight, 30);
+}
+
+// 40 x 30 cm typed over the default cages without "OK": the crops stay those
+// of 64 x 26 cm, and so does the scale; the recording says once that the
+// typed values wait for "OK", and its distances are those of the scene.
+TEST_F(TravelScale, ACageSizeTypedWithoutOkWaitsForIt) {
+  RecordAndCompare(40, 30, false);
+  ASSERT_EQ(Dialogs.Asked().size(), 1u);
+  EXPECT_EQ(Dialogs.Asked()[0].Text,
+            "The field and cage dimensions typed take effect at the next OK. This recording "
+            "measures cages of 64 x 26 cm in a field of 130 x 195 cm.");
+  EXPECT_EQ(Dialogs.Asked()[0].Caption, "Message");
+  EXPECT_EQ(Track->Crops[0]->GetWidth(), 284);
+  EXPECT_EQ(Track->Crops[0]->GetHeight(), 102);
+  EXPECT_FLOAT_EQ(Track->Cages[0].CageWidth, 64);
+  EXPECT_FLOAT_EQ(Track->Cages[0].CageHeight, 26);
 }
 
 } // namespace

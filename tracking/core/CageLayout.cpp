@@ -1,5 +1,7 @@
 #include "tracking/core/CageLayout.h"
 
+#include "tracking/core/ConfigCells.h"
+
 #include <climits>
 #include <cmath>
 
@@ -25,6 +27,15 @@ TCageScales ComputeScales(int fieldWidth, int fieldHeight, int videoWidth, int v
   s.CageDisplayWidth = static_cast<float>(Ext(s.CageVideoWidth) / Ext(s.VideoPerDisplayX));
   s.CageDisplayHeight = static_cast<float>(Ext(s.CageVideoHeight) / Ext(s.VideoPerDisplayY));
   return s;
+}
+
+std::string TypedSizesWaitText(const TCageScales &applied) {
+  using ConfigCells::FloatText;
+  return "The field and cage dimensions typed take effect at the next OK. This recording "
+         "measures cages of " +
+         FloatText(applied.CageWidth) + " x " + FloatText(applied.CageHeight) +
+         " cm in a field of " + FloatText(applied.FieldWidth) + " x " +
+         FloatText(applied.FieldHeight) + " cm.";
 }
 
 TLayoutMode LayoutModeValues(int mode) {

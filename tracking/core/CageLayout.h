@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 // Where the cages lie in the camera field and how a position in centimetres
 // becomes a crop region of the rotated camera image and a marker over the
@@ -25,6 +26,16 @@ struct TCageScales {
 
 TCageScales ComputeScales(int fieldWidth, int fieldHeight, int videoWidth, int videoHeight,
                           int displayWidth, int displayHeight, int cageWidth, int cageHeight);
+
+// A cage's size in centimetres of the field.
+struct TCageSize {
+  float Width = 0, Height = 0;
+  bool operator==(const TCageSize &) const = default;
+};
+
+// Field and cage dimensions typed but not applied wait for the next "OK";
+// the note a recording gives then, with the sizes it measures by.
+std::string TypedSizesWaitText(const TCageScales &applied);
 
 // One cage: its top-left corner in the field and the size of its marker.
 struct TCageSlot {

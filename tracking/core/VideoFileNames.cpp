@@ -69,16 +69,23 @@ std::string NameProblem(int cage, const std::string &name) {
   return {};
 }
 
-std::string NameProblemsText(const std::vector<std::string> &names) {
+std::string NotStartedText(const std::vector<std::string> &problems) {
+  if (problems.empty())
+    return {};
   std::string text;
+  for (const std::string &problem : problems)
+    text += problem + "\n";
+  return text + "Recording is not started.";
+}
+
+std::string NameProblemsText(const std::vector<std::string> &names) {
+  std::vector<std::string> problems;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string problem = NameProblem(static_cast<int>(i) + 1, names[i]);
+    std::string problem = NameProblem(static_cast<int>(i) + 1, names[i]);
     if (!problem.empty())
-      text += problem + "\n";
+      problems.push_back(std::move(problem));
   }
-  if (!text.empty())
-    text += "Recording is not started.";
-  return text;
+  return NotStartedText(problems);
 }
 
 } // namespace VideoFileNames

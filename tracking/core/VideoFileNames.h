@@ -44,6 +44,10 @@ constexpr std::size_t MaxNameBytes = 255;
 // control character, a leading ".", nothing at all). Empty when it can.
 std::string NameProblem(int cage, const std::string &name);
 
+// The refusal of a recording for the given reasons, one a line; empty when
+// there is none.
+std::string NotStartedText(const std::vector<std::string> &problems);
+
 // The refusal of a recording over the names of its cages (cage i + 1 writes
 // names[i]), naming each cage and name that cannot be written; empty when
 // every name can be written.

@@ -44,6 +44,17 @@ TEST(CageLayoutScales, DesignValuesGiveTheKnownScaleChain) {
   EXPECT_NEAR(mode1.CageDisplayHeight, 74.16, 0.01);
 }
 
+// What a recording says of dimensions typed without "OK": the sizes it
+// measures by, in the grid's number format.
+TEST(CageLayoutScales, TypedSizesWaitNoteNamesTheAppliedSizes) {
+  EXPECT_EQ(TypedSizesWaitText(DesignScales(64, 26)),
+            "The field and cage dimensions typed take effect at the next OK. This recording "
+            "measures cages of 64 x 26 cm in a field of 130 x 195 cm.");
+  EXPECT_EQ(TypedSizesWaitText(ComputeScales(240, 20, 576, 768, 360, 480, 20, 180)),
+            "The field and cage dimensions typed take effect at the next OK. This recording "
+            "measures cages of 20 x 180 cm in a field of 240 x 20 cm.");
+}
+
 TEST_P(CageLayoutDefaults, CageLandsAtItsMarkerAndCrop) {
   const TLayoutCase &c = GetParam();
   const TLayoutMode mode = LayoutModeValues(c.Mode);

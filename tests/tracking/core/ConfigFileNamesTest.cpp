@@ -118,4 +118,6 @@ TEST(ConfigFileNames, OneRefusalNamesEveryCageThatCannotRecord) {
             "The video file name of Cage 2 is too long (319 bytes, at most 255):\n" + names[1] +
                 "\nThe video file name of Cage 4 is too long (319 bytes, at most 255):\n" +
                 names[3] + "\nRecording is not started.");
+  EXPECT_EQ(NotStartedText({}), "");
+  EXPECT_EQ(NotStartedText({"one", "two"}), "one\ntwo\nRecording is not started.");
 }
