@@ -402,7 +402,11 @@ TEST_F(RecordingSettings, NamesAreCheckedBeforeAnyFileIsTouched) {
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 4);
   };
 
-  // "Preview", then a subject edit: the finished files stay closed.
+  // "Preview", then a subject edit: the finished files stay closed. (On a
+  // machine so busy that the camera's last picture came too late for the
+  // end of the recording, the capture gave the camera up; it is handed in
+  // again.)
+  UseCamera(Camera);
   Track->PreviewButton->click();
   EditSubject(1, 1, "Rat1");
   PumpFor(300);
