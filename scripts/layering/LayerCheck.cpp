@@ -15,6 +15,7 @@
 #include "DepFile.h"
 #include "LayerRules.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,6 +41,10 @@ int Run(char **Command) {
   }
   int Status = 0;
   while (waitpid(Child, &Status, 0) < 0) {
+    if (errno != EINTR) {
+      std::cerr << "layering: lost " << Command[0] << '\n';
+      return 127;
+    }
   }
   if (WIFEXITED(Status))
     return WEXITSTATUS(Status);
