@@ -5,6 +5,7 @@
 #include "app/TimerUnit.h"
 #include "ui/Application.h"
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ int RunStartUpSteps(const std::function<void()> &steps) {
 }
 
 int RunProgram(int argc, char **argv, const std::function<void(TApplication &)> &steps) {
+  // A file size limit (ulimit -f) must end a recording as a full disk does,
+  // with its files finished and a message, not end the program: the write
+  // past the limit then fails with "File too large" instead of a signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Qt keeps the argument count and vector it is given for the life of the
   // application object, so both outlive it here.
   std::string name = argc > 0 && argv && argv[0] ? argv[0] : "VideoRecorder";

@@ -12,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // Runs the program's entry with `args` as its command line.
@@ -82,6 +88,37 @@ TEST(RunProgramTest, AnErrorBeforeTheApplicationObjectExistsGoesToStandardError)
   TQtDialogService().ErrorBox("The application object could not be created");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "The application object could not be created\n");
+}
+
+// A write past the user's file size limit fails as a full disk does, so the
+// recording that made it ends with its files finished and a message, and the
+// program goes on.
+TEST(RunProgramTest, AWritePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
+  const std::string name = testing::TempDir() + "size-limited.bin";
+  bool wrote = false;
+  EXPECT_EQ(RunWith({"VideoRecorder"},
+                    [&](TApplication &) {
+                      rlimit before{};
+                      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+                      rlimit small = before;
+                      small.rlim_cur = 100;
+                      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+                      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                      const char bytes[200] = {};
+                      const ssize_t first = ::write(fd, bytes, sizeof bytes);
+                      errno = 0;
+                      const ssize_t second = ::write(fd, bytes, sizeof bytes);
+                      const int error = errno;
+                      ::close(fd);
+                      setrlimit(RLIMIT_FSIZE, &before);
+                      EXPECT_EQ(first, 100);
+                      EXPECT_EQ(second, -1);
+                      EXPECT_EQ(error, EFBIG);
+                      wrote = true;
+                    }),
+            0);
+  EXPECT_TRUE(wrote);
+  ::unlink(name.c_str());
 }
 
 int main(int argc, char **argv) {
