@@ -1,5 +1,6 @@
 #include "video/AviReader.h"
 
+#include "video/AviFileInput.h"
 #include "video/AviReaderConverter.h"
 #include "video/FFmpegError.h"
 
@@ -8,14 +9,13 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <sys/stat.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
 struct TAviReader::TState {
+  AVIOContext *Input = nullptr; // over the reader's File, for Format
   AVFormatContext *Format = nullptr;
   AVCodecContext *Codec = nullptr;
   AVFrame *Picture = nullptr;
@@ -34,6 +34,13 @@ struct TAviReader::TState {
 };
 
 namespace {
+// A file names no other file or address that FFmpeg would open for it (a
+// playlist, a reference to another file): what is played is only what the
+// file itself holds.
+int RefuseNestedOpen(AVFormatContext *, AVIOContext **, const char *, int, AVDictionary **) {
+  return AVERROR(EPERM);
+}
+
 // A packet of the video that arrived complete: the last one of a recording
 // cut short may be torn, and would show as a damaged picture.
 bool IsWholeFrame(const AVPacket *Packet, int StreamIndex) {
@@ -74,28 +81,17 @@ void TAviReader::Release() {
   av_frame_free(&State->Picture);
   avcodec_free_context(&State->Codec);
   avformat_close_input(&State->Format);
+  TAviFileInput::FreeContext(State->Input);
   State.reset();
 }
 
 void TAviReader::Close() {
   Release();
+  File.Close();
   FrameWidth = FrameHeight = 0;
   Rate = 0;
   Count = 0;
   Current = -1;
-}
-
-void TAviReader::CheckRegularFile() {
-  // Checked before FFmpeg opens it: opening a pipe waits for a writer.
-  struct stat Info {};
-  if (stat(Name.c_str(), &Info) != 0)
-    Fail("Cannot open video file", AVERROR(errno));
-  if (!S_ISREG(Info.st_mode)) {
-    const std::string Message =
-        "\"" + Name + "\" is not a file that can be played: only regular files can";
-    Release();
-    throw std::runtime_error(Message);
-  }
 }
 
 void TAviReader::CheckTimeline() {
@@ -118,8 +114,16 @@ void TAviReader::CheckTimeline() {
 }
 
 void TAviReader::OpenDemuxer() {
-  CheckRegularFile();
-  int Result = avformat_open_input(&State->Format, Name.c_str(), nullptr, nullptr);
+  // FFmpeg reads the file the reader opened, from its start, and is given no
+  // name it could take for an address.
+  State->Format = avformat_alloc_context();
+  State->Input = File.NewContext();
+  if (!State->Format || !State->Input)
+    Fail("Out of memory while opening video file", AVERROR(ENOMEM));
+  State->Format->pb = State->Input;
+  State->Format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  State->Format->io_open = RefuseNestedOpen;
+  int Result = avformat_open_input(&State->Format, nullptr, nullptr, nullptr);
   if (Result < 0)
     Fail("Cannot open video file", Result);
   // Checked from the header alone, before any picture is decoded: a huge
@@ -184,6 +188,9 @@ int64_t TAviReader::CountPackets() {
   // The header's frame count is only written when a recording is finished,
   // so the timeline is measured from the packets, which also works for files
   // cut short. Empty packets (dropped-frame chunks) lengthen it too.
+  // Where the packets have timestamps, the timeline ends at the last one:
+  // pictures that come faster than the declared rate (a variable frame
+  // rate) crowd into its frames and do not lengthen it.
   int64_t Packets = 0;
   int64_t Last = -1;
   while (av_read_frame(State->Format, State->Packet) >= 0) {
@@ -201,7 +208,7 @@ int64_t TAviReader::CountPackets() {
   if (State->FirstTimestamp == AV_NOPTS_VALUE)
     State->FirstTimestamp = 0;
   // Without timestamps each packet is one frame.
-  return std::max(Packets, Last + 1);
+  return Last >= 0 ? Last + 1 : Packets;
 }
 
 void TAviReader::Open(const std::string &FileName) {
@@ -213,6 +220,16 @@ void TAviReader::Open(const std::string &FileName) {
   State->Packet = av_packet_alloc();
   if (!State->Picture || !State->Packet)
     Fail("Out of memory while opening video file", AVERROR(ENOMEM));
+  try {
+    File.Open(Name);
+    OpenStreams();
+  } catch (const std::runtime_error &) {
+    Close(); // nothing of a file refused stays open
+    throw;
+  }
+}
+
+void TAviReader::OpenStreams() {
   OpenDemuxer();
   const AVStream *Stream = State->Format->streams[State->StreamIndex];
   FrameWidth = Stream->codecpar->width;
@@ -242,17 +259,26 @@ void TAviReader::Open(const std::string &FileName) {
   Rewind();
 }
 
+std::string TAviReader::ChangeSinceOpen() const {
+  return File.ChangeSinceOpen();
+}
+
 bool TAviReader::EndedEarly() const {
-  return State && State->InputEnded &&
-         std::max(State->PacketsRead, State->LastIndexRead + 1) < Count;
+  if (!State || !State->InputEnded)
+    return false;
+  // Measured as the timeline was at Open.
+  const int64_t Reached = State->LastIndexRead >= 0 ? State->LastIndexRead + 1 : State->PacketsRead;
+  return Reached < Count;
 }
 
 void TAviReader::Rewind() {
   if (!State)
     return;
-  // Reopening is the one way back to the start that also works for files
-  // without an index.
+  // Reading anew from the first byte is the one way back to the start that
+  // also works for files without an index; it reads the file opened, not
+  // whatever its name holds now.
   avformat_close_input(&State->Format);
+  TAviFileInput::FreeContext(State->Input);
   OpenDemuxer();
   OpenDecoder();
   State->PacketsRead = 0;
@@ -280,9 +306,11 @@ bool TAviReader::Receive(cv::Mat &Frame) {
   }
   const int64_t Timestamp = Picture->best_effort_timestamp;
   av_frame_unref(State->Picture);
-  int64_t Index = Timestamp == AV_NOPTS_VALUE ? Current + 1 : TimelineIndex(Timestamp);
-  // Timestamps that go back or repeat are taken as the next frame.
-  Current = std::clamp(Index, Current + 1, std::max(Count - 1, Current + 1));
+  // A picture is placed on the timeline by its own timestamp, so pictures
+  // crowded into one frame share its number, and none is ever placed beyond
+  // the timeline's end (a picture without a timestamp follows the one before).
+  const int64_t Index = Timestamp == AV_NOPTS_VALUE ? Current + 1 : TimelineIndex(Timestamp);
+  Current = std::clamp<int64_t>(Index, 0, std::max<int64_t>(Count - 1, 0));
   return true;
 }
 

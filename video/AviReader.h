@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/AviFileInput.h"
+
 #include <opencv2/core.hpp>
 
 #include <cstdint>
@@ -13,8 +15,14 @@
 // Frames are numbered on the file's own timeline, from their timestamps: a
 // dropped-frame chunk (a frame the recorder had no picture for) takes a
 // number of its own without a picture, so the next picture's number jumps.
+// Pictures that come faster than the file's rate (a variable frame rate)
+// may share a number; no picture is numbered beyond the timeline.
 //
-// Only regular files are opened (a pipe or a device could block for ever).
+// The reader opens the file itself and FFmpeg reads only through it, so every
+// name is a local file, whatever characters it holds ("file:b.avi" is read,
+// not "b.avi"), and a rewind reads the file opened even when its name has
+// been given to another file since. Only regular files are opened (a pipe or
+// a device could block for ever).
 // Every failure to open throws std::runtime_error whose message names the
 // file; so does a file that holds no picture, or whose pictures, rate or
 // timeline lie outside what can be played.
@@ -53,22 +61,32 @@ public:
   // True once reading has ended before the timeline counted at Open did: the
   // file was cut short (or damaged) after it was opened.
   bool EndedEarly() const;
+  // Empty while the file's name still holds the file opened, unchanged
+  // (device, inode, size and modification time as at Open); otherwise a
+  // message naming the file: it can no longer be read, or it changed since
+  // it was opened. Empty when nothing is open. Safe beside a Read or Rewind
+  // in another thread.
+  std::string ChangeSinceOpen() const;
 
   int Width() const { return FrameWidth; }
   int Height() const { return FrameHeight; }
   // Frames per second of the file's timeline.
   double FrameRate() const { return Rate; }
-  // Length of the file's timeline in frames, counted from its packets
-  // (dropped-frame chunks included).
+  // Length of the file's timeline in frames: up to its last packet's
+  // timestamp (dropped-frame chunks included), or the number of its packets
+  // when they have none.
   int64_t FramesCount() const { return Count; }
   // Place on the timeline of the picture the last Read returned (0 for the
-  // first); -1 before any.
+  // first), within 0 .. FramesCount() - 1; -1 before any.
   int64_t CurrentFrame() const { return Current; }
   const std::string &FileName() const { return Name; }
 
 private:
   struct TState;
   std::unique_ptr<TState> State;
+  // Held from Open until Close, also when reading has failed, so that what
+  // its name holds can always be compared with what was opened.
+  TAviFileInput File;
   std::string Name;
   int FrameWidth = 0;
   int FrameHeight = 0;
@@ -76,8 +94,8 @@ private:
   int64_t Count = 0;
   int64_t Current = -1;
 
+  void OpenStreams();
   void OpenDemuxer();
-  void CheckRegularFile();
   void CheckTimeline();
   void CheckPictureSize(int Width, int Height);
   void CheckFrameRate();

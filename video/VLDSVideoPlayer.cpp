@@ -2,35 +2,14 @@
 
 #include "video/AviReader.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <opencv2/core.hpp>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-// Why the file Name cannot be read now; empty when it can. Opened without
-// waiting, so that a pipe put in its place does not hold the caller.
-std::string UnreadableReason(const std::string &Name) {
-  struct stat Info {};
-  if (stat(Name.c_str(), &Info) != 0)
-    return std::strerror(errno);
-  if (!S_ISREG(Info.st_mode))
-    return "it is no longer a regular file";
-  const int File = open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (File < 0)
-    return std::strerror(errno);
-  close(File);
-  return {};
-}
-
-std::string NoLongerReadable(const std::string &Name, const std::string &Reason) {
-  return "Video file \"" + Name + "\" can no longer be read: " + Reason;
+std::string NotReadableAgain(const std::string &Name) {
+  return "Video file \"" + Name + "\" can no longer be read: open it again";
 }
 
 // h:mm:ss.s on the file's timeline.
@@ -158,7 +137,7 @@ void TVLDSVideoPlayer::Open() {
   Close();
   std::lock_guard<std::mutex> Guard(Mutex);
   Reader = std::move(Opened);
-  ReaderLost = false;
+  ReaderBroken = false;
   FramesCount = Reader->FramesCount();
   Rate = Reader->FrameRate();
   Current = -1;
@@ -167,21 +146,24 @@ void TVLDSVideoPlayer::Open() {
   ForgetPictures();
 }
 
+std::string TVLDSVideoPlayer::WhyNotPlayable() const {
+  // A file deleted, replaced or written since it was opened is not played
+  // unasked, and neither is one that could not be read anew before.
+  std::string Why = Reader->ChangeSinceOpen();
+  if (Why.empty() && ReaderBroken)
+    Why = NotReadableAgain(Reader->FileName());
+  return Why;
+}
+
 void TVLDSVideoPlayer::CheckReadable() const {
-  std::string Name;
-  bool Lost;
+  std::string Why;
   {
     std::lock_guard<std::mutex> Guard(Mutex);
-    if (!Reader)
-      return;
-    Name = Reader->FileName();
-    Lost = ReaderLost;
+    if (Reader)
+      Why = WhyNotPlayable();
   }
-  std::string Reason = UnreadableReason(Name);
-  if (Reason.empty() && Lost)
-    Reason = "it changed after it was opened; open it again";
-  if (!Reason.empty())
-    throw std::runtime_error(NoLongerReadable(Name, Reason));
+  if (!Why.empty())
+    throw std::runtime_error(Why);
 }
 
 void TVLDSVideoPlayer::ForgetPictures() {
@@ -217,15 +199,26 @@ void TVLDSVideoPlayer::Close() {
 }
 
 void TVLDSVideoPlayer::Start() {
-  std::lock_guard<std::mutex> Guard(Mutex);
+  std::unique_lock<std::mutex> Guard(Mutex);
   if (!Reader)
     return;
-  Mode = TMode::Playing;
+  // Looked at when the user asks, not when the thread comes to it: a pause
+  // right after the start must not turn into a refusal at Resume.
+  const std::string Why = WhyNotPlayable();
   PendingSteps = 0;
   RewindPending = true;
   ++Generation;
   Handed.clear();
   Held = false;
+  if (!Why.empty()) {
+    // What played stops, and nothing of the file plays.
+    Mode = TMode::Stopped;
+    PostError(Guard, Why);
+    StopEventPending = true; // posted by the thread, after the error
+    Changed.notify_all();
+    return;
+  }
+  Mode = TMode::Playing;
   AnchorFrame = 0;
   AnchorTime = Clock->Now();
   Changed.notify_all();
@@ -383,34 +376,48 @@ bool TVLDSVideoPlayer::DecodeInto(TAviReader &File, TVLImageBuffer &Slot) {
   return true;
 }
 
-bool TVLDSVideoPlayer::NextPicture(TAviReader &File, int64_t Number, TVLImageBuffer &Picture) {
-  if (Ahead.IsEmpty() && !InputDone) {
-    TVLImageBuffer &Slot = Pool[PoolNext];
-    PoolNext = (PoolNext + 1) % Pool.size();
-    bool Got = false;
-    try {
-      Got = DecodeInto(File, Slot);
-    } catch (const std::exception &E) {
-      Got = false; // a file that cannot be read on ends here
-      ReadError = E.what();
-    }
-    if (Got) {
-      Ahead = Slot;
-      AheadNumber = File.CurrentFrame();
-    } else {
-      InputDone = true;
-      EndedEarly = !ReadError.empty() || File.EndedEarly();
-    }
+void TVLDSVideoPlayer::DecodeAhead(TAviReader &File) {
+  TVLImageBuffer &Slot = Pool[PoolNext];
+  PoolNext = (PoolNext + 1) % Pool.size();
+  bool Got = false;
+  try {
+    Got = DecodeInto(File, Slot);
+  } catch (const std::exception &E) {
+    Got = false; // a file that cannot be read on ends here
+    ReadError = E.what();
   }
-  if (!Ahead.IsEmpty() && (AheadNumber <= Number || Shown.IsEmpty())) {
+  if (Got) {
+    Ahead = Slot;
+    AheadNumber = File.CurrentFrame();
+  } else {
+    InputDone = true;
+    EndedEarly = !ReadError.empty() || File.EndedEarly();
+  }
+}
+
+bool TVLDSVideoPlayer::NextPicture(TAviReader &File, int64_t Number, TVLImageBuffer &Picture) {
+  // No frame beyond the file's timeline, whatever pictures are left.
+  if (Number >= FramesCount)
+    return false;
+  // Frame Number shows the newest picture whose time has come: of pictures
+  // crowded into one frame of the timeline (a variable frame rate) the last
+  // one, so that the frames keep to the file's own time and end with it.
+  bool Fresh = false;
+  for (;;) {
+    if (Ahead.IsEmpty() && !InputDone)
+      DecodeAhead(File);
+    if (Ahead.IsEmpty() || (AheadNumber > Number && !Shown.IsEmpty()))
+      break;
     Shown = std::move(Ahead);
     Ahead = TVLImageBuffer();
-  } else if (Ahead.IsEmpty() && (Number >= FramesCount || Shown.IsEmpty() || EndedEarly)) {
-    // The end of the timeline, or of what could be read of it: a file cut
-    // short is not played on with its last picture.
+    Fresh = true;
+  }
+  if (!Fresh && Ahead.IsEmpty() && (Shown.IsEmpty() || EndedEarly)) {
+    // The end of what could be read: a file cut short is not played on with
+    // its last picture.
     return false;
   }
-  // Otherwise a frame without a picture of its own: the last one shows on.
+  // Otherwise, without a picture of its own, the last one shows on.
   Picture = Shown;
   return true;
 }
@@ -430,29 +437,23 @@ bool TVLDSVideoPlayer::PlayOne(std::unique_lock<std::mutex> &Guard) {
   Guard.unlock();
   // Decoding and sending run unlocked, so the buttons never wait for a frame;
   // Close waits for Busy to drop before it lets go of the reader.
-  bool Got = true;
-  std::string Lost; // why the file could not be opened again
+  std::string Lost; // why the file could not be read anew
   if (Rewind) {
-    try {
-      File.Rewind();
-    } catch (const std::exception &E) {
-      Got = false;
-      Lost = UnreadableReason(File.FileName());
-      Lost = NoLongerReadable(File.FileName(), Lost.empty() ? E.what() : Lost);
-    }
-    if (Got && !File.IsOpen()) {
-      // An earlier rewind lost the file; it is not opened behind the user's back.
-      Got = false;
-      Lost = UnreadableReason(File.FileName());
-      Lost = NoLongerReadable(
-          File.FileName(), Lost.empty() ? "it changed after it was opened; open it again" : Lost);
-    }
+    if (!File.IsOpen())
+      Lost = NotReadableAgain(File.FileName());
+    else
+      try {
+        File.Rewind();
+      } catch (const std::exception &E) {
+        Lost = E.what();
+      }
   }
+  bool Got = Lost.empty();
   TVLImageBuffer Picture;
   Got = Got && NextPicture(File, Number, Picture);
   Guard.lock();
   if (!Got) {
-    ReaderLost = ReaderLost || !Lost.empty();
+    ReaderBroken = ReaderBroken || !Lost.empty();
     std::string Failure = !Lost.empty() ? Lost : FailureText(File.FileName());
     if (!Failure.empty() && !FailureTold && Run == Generation) {
       FailureTold = true;

@@ -49,10 +49,16 @@ using TVLPlayerErrorEvent =
 // playback wait (a few frames wait at most), so one file always gives the
 // same sequence.
 //
+// The player reads the file it opened (held open by its descriptor), never
+// whatever its name holds later. Start plays it only while its name still
+// holds that file, unchanged since Open: otherwise it stops what played,
+// plays nothing and says so. Resume and FrameStep go on with the file held
+// open, as a pause does not make what was analysed so far another file's; a
+// file cut short meanwhile ends at its last picture as below.
+//
 // A file that fails while it plays ends there: one cut short (or damaged)
 // after it was opened ends at its last picture, with no frame and no progress
-// beyond it, and one that can no longer be opened again (deleted, replaced)
-// ends at once. Either reaches the main thread, before OnStop, through
+// beyond it. Either failure reaches the main thread, before OnStop, through
 // OnError or, when that is not set, as an exception of the message loop.
 //
 // Start plays from the first frame (again, when it was playing); Pause holds
@@ -83,8 +89,9 @@ public:
   // the file when it cannot be read as a video, and then the file open
   // before stays open and plays on as it did.
   void Open();
-  // Throws std::runtime_error naming the open file when it can no longer be
-  // read (deleted, made unreadable, replaced by what is not a file); does
+  // Throws std::runtime_error naming the open file when Start would not play
+  // it: its name no longer holds the file opened, as it was then (deleted,
+  // replaced by another file or by what is not a file, written since); does
   // nothing without an open file. For a window to ask before a Start.
   void CheckReadable() const;
   // Frames of the open file; 0 when none is open.
@@ -149,6 +156,8 @@ private:
   // when the timeline has ended.
   bool NextPicture(TAviReader &File, int64_t Number, TVLImageBuffer &Picture);
   bool DecodeInto(TAviReader &File, TVLImageBuffer &Slot);
+  // The next picture of the file into Ahead, or InputDone at its end.
+  void DecodeAhead(TAviReader &File);
   void ForgetPictures();
   // The last progress mark within the time frame Number shows.
   int64_t LastTickOf(int64_t Number) const;
@@ -160,6 +169,9 @@ private:
   void EndOfFile(std::unique_lock<std::mutex> &Guard);
   void PostStop(std::unique_lock<std::mutex> &Guard);
   void PostError(std::unique_lock<std::mutex> &Guard, const std::string &Message);
+  // Why the open file may not be played from its start; empty when it may
+  // (locked, with a file open).
+  std::string WhyNotPlayable() const;
   // Why the timeline ended before its end, for the user; empty when it did not.
   std::string FailureText(const std::string &Name) const;
   // Waits until the player's thread sends no frame (and posts no event).
@@ -181,7 +193,7 @@ private:
   bool Busy = false; // the thread is decoding or sending a frame, or posting its events
   bool Held = false; // paused: handed frames wait in Handed until Resume or FrameStep
   bool Quit = false;
-  bool ReaderLost = false; // the file could not be opened again to play it anew
+  bool ReaderBroken = false; // reading the file anew failed: not played again until opened again
   int PendingSteps = 0;
   int64_t Current = -1;
   int64_t Generation = 0;  // counts Starts, so a frame of an earlier run is not reported

@@ -21,15 +21,19 @@ inline TArenaScene ArenaVideoScene() {
   return TArenaScene(TArenaScene::VideoWidth, TArenaScene::VideoHeight);
 }
 
-// Writes `frames` frames of the arena and returns the file's name.
-inline std::string WriteArenaVideo(const QTemporaryDir &dir, int frames) {
-  const std::string name = TempPath(dir, "arena.avi");
-  const TArenaScene scene = ArenaVideoScene();
+// Writes `frames` frames of the arena as `scene` draws it into the file `name`.
+inline void WriteArenaFile(const std::string &name, int frames, const TArenaScene &scene) {
   TAviWriter writer;
   writer.Open(name, scene.Width(), scene.Height());
   for (int n = 0; n < frames; ++n)
     writer.Write(scene.DrawFrame(n));
   writer.Close();
+}
+
+// Writes `frames` frames of the arena and returns the file's name.
+inline std::string WriteArenaVideo(const QTemporaryDir &dir, int frames) {
+  const std::string name = TempPath(dir, "arena.avi");
+  WriteArenaFile(name, frames, ArenaVideoScene());
   return name;
 }
 

@@ -105,11 +105,7 @@ TEST_F(PlayedAnalysisTest, DemoVideoMeasuresTheToolsTruthInTheDefaultSetUp) {
 // says so, naming both sizes and a crop that fits, and analyses as set.
 TEST_F(PlayedAnalysisTest, OpeningAFileOfOtherProportionsWarnsAndAnalysesAsSet) {
   const std::string file = TempPath(Dir, "camera.avi");
-  TAviWriter writer;
-  writer.Open(file, 320, 240);
-  for (int n = 0; n < 10; ++n)
-    writer.Write(TArenaScene().DrawFrame(n));
-  writer.Close();
+  WriteArenaFile(file, 10, TArenaScene(320, 240));
   Open(file, true);
   ASSERT_EQ(Dialogs.Asked().size(), 2u);
   const auto &warning = Dialogs.Asked()[1];

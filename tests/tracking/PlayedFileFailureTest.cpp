@@ -28,13 +28,11 @@ protected:
 
   std::string Path(const char *name) const { return TempPath(Dir, name); }
 
-  // A 10 fps file of `frames` pictures of a camera recording's cage size.
-  std::string Write(const char *name, int frames) {
-    TTimelineAvi spec;
-    spec.Width = 200;
-    spec.Height = 160;
-    spec.Frames = frames;
-    spec.Draw = [](int n) { return FlatPicture(200, 160, 4 * n % 256); };
+  // A 10 fps file of `frames` pictures, of a camera recording's cage size
+  // unless told.
+  std::string Write(const char *name, int frames, int width = 200, int height = 160) {
+    TTimelineAvi spec = SizedTimeline("wmv2", width, height, frames);
+    spec.Draw = [=](int n) { return FlatPicture(width, height, 4 * n % 256); };
     WriteTimelineAvi(Path(name), spec);
     return Path(name);
   }
@@ -48,6 +46,20 @@ protected:
   std::tuple<int, bool, std::string, int64_t> State() const {
     return {Track->RunState, Track->StartButton->isEnabled(), Track->VLDSVideoPlayer->GetFileName(),
             Track->VLDSVideoPlayer->GetFramesCount()};
+  }
+
+  // Both "Play" buttons say `message` and play nothing; "Play" stays enabled.
+  void ExpectPlayRefused(const std::string &message) {
+    Dialogs.ExpectErrors();
+    Track->StartButton->click();
+    Track->PlayBitBtn->click();
+    PumpFor(100);
+    ASSERT_EQ(Dialogs.Errors().size(), 2u);
+    for (const std::string &error : Dialogs.Errors())
+      EXPECT_EQ(error, message);
+    EXPECT_FALSE(Track->VLDSVideoPlayer->IsPlaying());
+    EXPECT_TRUE(Track->StartButton->isEnabled()) << "\"Play\" stays as it was";
+    EXPECT_EQ(Track->RunState, 3);
   }
 
   std::string LastError() {
@@ -100,26 +112,34 @@ TEST_F(TrackPlayedFileFailure, PlayingAFileGoneSinceItOpenedSaysSo) {
   Open(file);
   ASSERT_TRUE(Track->StartButton->isEnabled());
   ASSERT_TRUE(std::filesystem::remove(file));
+  ExpectPlayRefused("Video file \"" + file + "\" can no longer be read: No such file or directory");
+}
 
-  Dialogs.ExpectErrors();
-  Track->StartButton->click();
+// Another file given the name of the one opened (moved over it, as a file
+// manager does): "Play" says the file changed and plays nothing.
+TEST_F(TrackPlayedFileFailure, PlayingAFileSwappedSinceItOpenedSaysSo) {
+  const std::string file = Write("swapped.avi", 20);
+  Open(file);
   Track->PlayBitBtn->click();
-  PumpFor(100);
-  ASSERT_EQ(Dialogs.Errors().size(), 2u);
-  for (const std::string &error : Dialogs.Errors())
-    EXPECT_EQ(error,
-              "Video file \"" + file + "\" can no longer be read: No such file or directory");
-  EXPECT_TRUE(Track->StartButton->isEnabled()) << "\"Play\" stays as it was";
-  EXPECT_EQ(Track->RunState, 3);
+  ASSERT_TRUE(PumpUntil([&] { return Track->VLDSVideoPlayer->GetCurrentFrame() == 19; }));
+  ASSERT_TRUE(PumpUntil([&] { return !Track->VLDSVideoPlayer->IsPlaying(); }));
+  std::filesystem::rename(Write("other.avi", 300, 320, 240), file); // 30 s, another size
+  ExpectPlayRefused("Video file \"" + file +
+                    "\" changed since it was opened: open it again to play it");
+  EXPECT_EQ(Track->VLDSVideoPlayer->GetFramesCount(), 20);
 }
 
 TEST_F(TrackPlayedFileFailure, AFileCutShortEndsAtItsLastPictureAndSaysWhere) {
-  const std::string file = Write("cut.avi", 50);
+  const std::string file = Path("cut.avi");
+  WriteTimelineAvi(file, GrainyTimeline(200, 160, 50));
   Open(file);
+  // Cut short while it plays: after the first frames, as a copy that broke off.
+  Track->FastForwardBitBtn->click();
+  ASSERT_TRUE(PumpUntil([&] { return Track->VLDSVideoPlayer->GetCurrentFrame() == 4; }));
   CutAviShort(file, 0.5);
 
   Dialogs.ExpectErrors();
-  Track->StartButton->click();
+  Track->BitBtn3->click();
   ASSERT_TRUE(PumpUntil([&] { return !Dialogs.Errors().empty(); }));
   ASSERT_TRUE(PumpUntil([&] { return !Track->VLDSVideoPlayer->IsPlaying(); }));
   const int64_t shown = Track->VLDSVideoPlayer->GetCurrentFrame() + 1;

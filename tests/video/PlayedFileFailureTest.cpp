@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -80,10 +81,29 @@ protected:
   void PlayToStop() {
     Played.Order.clear();
     Player.Start();
+    WaitForStop();
+  }
+
+  void WaitForStop() {
     ASSERT_TRUE(PumpUntil([&] {
       return std::find(Played.Order.begin(), Played.Order.end(), "stop") != Played.Order.end();
     }));
     PumpFor(50);
+  }
+
+  // Shows the first Frames frames of the open file and holds there, paused.
+  void PlayFirst(std::size_t Frames) {
+    Played.Order.clear();
+    Player.FrameStep(static_cast<int>(Frames));
+    ASSERT_TRUE(PumpUntil([&] { return Played.Values.size() == Frames; }));
+    ASSERT_TRUE(Player.IsPaused());
+  }
+
+  void Forget() {
+    Played.Values.clear();
+    Played.ProgressTimes.clear();
+    Played.Order.clear();
+    Played.Errors.clear();
   }
 
   class TSink : public TLPComponent {
@@ -132,6 +152,11 @@ TEST_F(PlayedFileFailure, FilesThatCannotBePlayedAreRefusedAndTheOpenFileStays) 
   const std::string Folder = Path("folder.avi");
   std::filesystem::create_directory(Folder);
   const std::string Missing = Path("missing.avi");
+  // A list that names another video: FFmpeg would play that one under this name.
+  const std::string Listed = Path("listed.avi");
+  WriteTimelineAvi(Listed, Flat(30));
+  const std::string List = Path("list.avi");
+  std::ofstream(List) << "ffconcat version 1.0\nfile 'listed.avi'\n";
 
   struct TCase {
     std::string File;
@@ -141,7 +166,8 @@ TEST_F(PlayedFileFailure, FilesThatCannotBePlayedAreRefusedAndTheOpenFileStays) 
                {Empty, "holds no frames"},
                {Pipe, "is not a file that can be played: only regular files can"},
                {Folder, "is not a file that can be played"},
-               {Missing, "No such file or directory"}};
+               {Missing, "No such file or directory"},
+               {List, "Cannot open video file"}};
   for (const TCase &C : Cases) {
     SCOPED_TRACE(C.File);
     const std::string Error = OpenError(C.File);
@@ -200,22 +226,22 @@ TEST_F(PlayedFileFailure, AFileCutShortStopsAtItsLastPictureAndSaysWhere) {
   for (TSLSynchronizeType Sync : {stNone, stQueue}) {
     SCOPED_TRACE(Sync);
     const std::string File = Path("cut.avi");
-    WriteTimelineAvi(File, Flat(50));
-    Played.Values.clear();
-    Played.ProgressTimes.clear();
-    Played.Errors.clear();
+    WriteTimelineAvi(File, GrainyTimeline(128, 96, 50));
+    Forget();
     Player.SetSynchronizeType(Sync);
     Player.SetFileName(File);
     Player.Open();
     ASSERT_EQ(Player.GetFramesCount(), 50);
-    // Cut short after it was opened, as a copy that broke off.
+    // Cut short while it plays, as a copy that broke off.
+    PlayFirst(1);
     CutAviShort(File, 0.4);
 
     const std::vector<TReferencePicture> Left = ReferenceDecode(File);
     ASSERT_GT(Left.size(), 2u);
     ASSERT_LT(Left.size(), 45u);
 
-    PlayToStop();
+    Player.Resume();
+    WaitForStop();
     // Each picture left, once and in order (a torn last one not shown): the
     // last is not repeated for the rest.
     const int Shown = static_cast<int>(Played.Values.size());
@@ -269,4 +295,126 @@ TEST_F(PlayedFileFailure, WholeFilesOfEverySizePlayToTheirEndWithoutAWord) {
     EXPECT_EQ(Played.Values.size(), 12u) << "the dropped frame repeats the one before";
     EXPECT_EQ(Played.Order, std::vector<std::string>{"stop"});
   }
+}
+
+// A file whose name no longer holds the file opened, as it was then, is not
+// played from its start unasked: Start says so and plays nothing, whatever
+// the name holds now; the file opened again plays. Put back, the very file
+// opened plays again.
+TEST_F(PlayedFileFailure, AFileReplacedOrWrittenSinceItOpenedIsNotPlayed) {
+  const std::string File = Path("swapped.avi");
+  const std::string Other = Path("other.avi");
+  const std::string Kept = Path("kept.avi");
+  auto RenamedOver = [&](const TTimelineAvi &Spec) {
+    return [&, Spec] {
+      WriteTimelineAvi(Other, Spec);
+      std::filesystem::rename(Other, File);
+    };
+  };
+  TTimelineAvi Longer = SizedTimeline("wmv2", 160, 120, 300); // 30 s of another size
+  Longer.Draw = [](int N) { return FlatPicture(160, 120, N % 200); };
+  const std::string Changed =
+      "Video file \"" + File + "\" changed since it was opened: open it again to play it";
+  const struct {
+    const char *What;
+    std::function<void()> Change;
+    std::string Says;
+    int64_t FramesThen; // of what the name holds, opened again (0: cannot be)
+    bool PutBack;       // the file opened can be given its name again
+  } Cases[] = {
+      {"a longer file of another size renamed over it", RenamedOver(Longer), Changed, 300, true},
+      {"a shorter file renamed over it", RenamedOver(Flat(5)), Changed, 5, true},
+      {"written anew in place, byte for byte the same", [&] { WriteTimelineAvi(File, Flat(20)); },
+       Changed, 20, false},
+      {"cut short in place", [&] { CutAviShort(File, 0.5); }, Changed, -1, false},
+      {"its name given to a folder",
+       [&] {
+         std::filesystem::rename(File, Other);
+         std::filesystem::create_directory(File);
+       },
+       "Video file \"" + File + "\" can no longer be read: it is no longer a regular file", 0,
+       false},
+  };
+  WriteTimelineAvi(File, Flat(20));
+  const std::vector<TReferencePicture> Opened = ReferenceDecode(File);
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.What);
+    std::filesystem::remove_all(File);
+    WriteTimelineAvi(File, Flat(20));
+    Player.SetFileName(File);
+    Player.Open();
+    Forget();
+    PlayToStop();
+    ASSERT_EQ(Played.Values.size(), 20u);
+    std::filesystem::remove(Kept);
+    std::filesystem::create_hard_link(File, Kept);
+    Forget();
+
+    C.Change();
+    try {
+      Player.CheckReadable();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &E) {
+      EXPECT_EQ(std::string(E.what()), C.Says);
+    }
+    // Started all the same (a window that did not ask), it ends at once and says so.
+    PlayToStop();
+    EXPECT_TRUE(Played.Values.empty());
+    EXPECT_TRUE(Played.ProgressTimes.empty());
+    ASSERT_EQ(Played.Order, (std::vector<std::string>{"error", "stop"}));
+    EXPECT_EQ(Played.Errors[0], C.Says);
+    EXPECT_EQ(Player.GetFramesCount(), 20) << "still the file opened";
+
+    if (C.PutBack) {
+      std::filesystem::rename(Kept, File);
+      EXPECT_NO_THROW(Player.CheckReadable());
+      Forget();
+      PlayToStop();
+      ASSERT_EQ(Played.Values.size(), 20u);
+      for (int N = 0; N < 20; ++N)
+        EXPECT_NEAR(Played.Values[N], cv::mean(Opened[N].Picture)[0], 1) << N;
+      EXPECT_TRUE(Played.Errors.empty());
+      continue;
+    }
+    // Opened again, what the name holds now is what plays.
+    if (C.FramesThen == 0) {
+      EXPECT_NE(OpenError(File), "");
+      continue;
+    }
+    EXPECT_EQ(OpenError(File), "");
+    EXPECT_NO_THROW(Player.CheckReadable());
+    if (C.FramesThen > 0) {
+      EXPECT_EQ(Player.GetFramesCount(), C.FramesThen);
+    }
+    Forget();
+    PlayToStop();
+    EXPECT_EQ(static_cast<int64_t>(Played.Values.size()), Player.GetFramesCount());
+    EXPECT_TRUE(Played.Errors.empty());
+  }
+}
+
+// Resume after a pause goes on with the file opened, held open by the
+// player, even when its name was given to another file meanwhile: the frames
+// of one run are all of one file. The next Start says the file changed.
+TEST_F(PlayedFileFailure, ResumeGoesOnWithTheFileOpenedWhateverItsNameHoldsNow) {
+  const std::string File = Path("paused.avi");
+  const std::string Other = Path("other.avi");
+  WriteTimelineAvi(File, Flat(20));
+  const std::vector<TReferencePicture> Opened = ReferenceDecode(File);
+  Player.SetFileName(File);
+  Player.Open();
+  PlayFirst(3);
+  TTimelineAvi Longer = Flat(60);
+  Longer.Draw = [](int) { return FlatPicture(96, 64, 250); };
+  WriteTimelineAvi(Other, Longer);
+  std::filesystem::rename(Other, File);
+
+  Player.Resume();
+  WaitForStop();
+  ASSERT_EQ(Played.Values.size(), 20u);
+  for (int N = 0; N < 20; ++N)
+    EXPECT_NEAR(Played.Values[N], cv::mean(Opened[N].Picture)[0], 1) << N;
+  EXPECT_EQ(Played.ProgressTimes.size(), 10u);
+  EXPECT_EQ(Played.Order, std::vector<std::string>{"stop"});
+  EXPECT_THROW(Player.CheckReadable(), std::runtime_error);
 }

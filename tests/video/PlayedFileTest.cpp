@@ -8,7 +8,9 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sys/resource.h>
@@ -81,6 +83,21 @@ struct TPlayBench {
   }
 };
 
+// The reader gives the pictures of File exactly as Reference has them, each
+// at its place on the timeline, and nothing after them.
+void ExpectReadsAs(const std::string &File, const std::vector<TReferencePicture> &Reference) {
+  TAviReader Reader;
+  Reader.Open(File);
+  cv::Mat Picture;
+  for (const TReferencePicture &Expected : Reference) {
+    ASSERT_TRUE(Reader.Read(Picture));
+    EXPECT_EQ(Reader.CurrentFrame(), Expected.Frame);
+    ASSERT_EQ(Picture.size(), Expected.Picture.size());
+    EXPECT_EQ(cv::norm(Picture, Expected.Picture, cv::NORM_INF), 0.0);
+  }
+  EXPECT_FALSE(Reader.Read(Picture));
+}
+
 void PlayToEnd(TVLDSVideoPlayer &Player, TPlayLog &Log, const std::string &File) {
   Player.OnProgress = [&Log](TVLDSVideoPlayer *Sender, int64_t, int64_t, int64_t Current) {
     std::lock_guard<std::mutex> Guard(Log.Mutex);
@@ -116,16 +133,7 @@ TEST_F(PlayedFile, EveryPictureSizeReadsAsTheReferenceDecode) {
     const std::vector<TReferencePicture> Reference = ReferenceDecode(File);
     ASSERT_EQ(Reference.size(), static_cast<size_t>(C.Frames));
 
-    TAviReader Reader;
-    Reader.Open(File);
-    cv::Mat Picture;
-    for (const TReferencePicture &Expected : Reference) {
-      ASSERT_TRUE(Reader.Read(Picture));
-      EXPECT_EQ(Reader.CurrentFrame(), Expected.Frame);
-      ASSERT_EQ(Picture.size(), Expected.Picture.size());
-      EXPECT_EQ(cv::norm(Picture, Expected.Picture, cv::NORM_INF), 0.0);
-    }
-    EXPECT_FALSE(Reader.Read(Picture));
+    ExpectReadsAs(File, Reference);
   }
 }
 
@@ -255,6 +263,102 @@ TEST_F(PlayedFile, MainThreadGetsEveryFrameBeforeItsProgressEvenWhenSlow) {
     if (First.empty())
       First = Log.Events;
     EXPECT_EQ(Log.Events, First);
+  }
+}
+
+namespace {
+// Names are used as given, relative to the working folder, as FFmpeg sees a
+// name typed without a folder: the test works in Folder while this lives.
+class TWorkingFolder {
+public:
+  explicit TWorkingFolder(const std::string &Folder) : Before(std::filesystem::current_path()) {
+    std::filesystem::current_path(Folder);
+  }
+  ~TWorkingFolder() { std::filesystem::current_path(Before); }
+  TWorkingFolder(const TWorkingFolder &) = delete;
+  TWorkingFolder &operator=(const TWorkingFolder &) = delete;
+
+private:
+  std::filesystem::path Before;
+};
+} // namespace
+
+// FFmpeg takes a name that begins with a word and a colon for an address of
+// its own ("file:", "pipe:", "concat:" ...). Each name is read, and played
+// from its start, as the file it names, never as the files or the stream
+// such an address would reach.
+TEST_F(PlayedFile, NamesThatLookLikeFFmpegAddressesAreReadAsTheFilesTheyName) {
+  // What the addresses would reach instead: files of other pictures.
+  TTimelineAvi Decoy = SizedTimeline("ffv1", 64, 48, 4);
+  Decoy.Draw = [](int N) { return NoisePicture(64, 48, 1000 + N); };
+  WriteTimelineAvi(Path("a.avi"), Decoy);
+  WriteTimelineAvi(Path("b.avi"), Decoy);
+  const TWorkingFolder Here(Dir.path().toStdString());
+  const char *Names[] = {"file:b.avi", "cache:b.avi", "concat:a.avi|b.avi", "pipe:",
+                         "pipe:0",     "12:30.avi",   "Rat3:saline.avi"};
+  int Seed = 0;
+  for (const char *Name : Names) {
+    SCOPED_TRACE(Name);
+    TTimelineAvi Spec = SizedTimeline("ffv1", 64, 48, 4);
+    Seed += 10;
+    Spec.Draw = [Seed](int N) { return NoisePicture(64, 48, Seed + N); };
+    // Written and decoded for reference by the full path, which FFmpeg
+    // takes for a file.
+    const std::string FullPath = Path(Name);
+    WriteTimelineAvi(FullPath, Spec);
+    const std::vector<TReferencePicture> Reference = ReferenceDecode(FullPath);
+    ASSERT_EQ(Reference.size(), 4u);
+
+    ExpectReadsAs(Name, Reference);
+
+    TPlayBench Bench(stNone, false);
+    Bench.Log.KeepPictures = true;
+    PlayToEnd(Bench.Player, Bench.Log, Name);
+    ASSERT_EQ(Bench.Log.Pictures.size(), 4u);
+    for (std::size_t N = 0; N < 4; ++N)
+      EXPECT_EQ(cv::norm(Bench.Log.Pictures[N], Reference[N].Picture, cv::NORM_INF), 0.0) << N;
+  }
+}
+
+// Pictures that come faster than the rate their file declares (a variable
+// frame rate: 291 pictures in the 10.0 s of a 28.6 fps file, 286 frames)
+// crowd into its frames: the file plays its own 286 frames, each showing the
+// newest picture of its time, with no frame and no progress beyond 10.0 s.
+TEST_F(PlayedFile, AVariableFrameRatePlaysItsOwnTimelineAndNoFurther) {
+  const std::string File = Path("drifting.avi");
+  TTimelineAvi Spec = DriftingTimeline(96, 64);
+  Spec.Draw = [](int N) { return NoisePicture(96, 64, N); };
+  WriteTimelineAvi(File, Spec);
+  const std::vector<TReferencePicture> Reference = ReferenceDecode(File);
+  ASSERT_EQ(Reference.size(), 291u);
+
+  TAviReader Reader;
+  Reader.Open(File);
+  EXPECT_EQ(Reader.FramesCount(), 286);
+  EXPECT_DOUBLE_EQ(Reader.FrameRate(), 28.6);
+  cv::Mat Picture;
+  for (int N = 0; N < 291; ++N) {
+    ASSERT_TRUE(Reader.Read(Picture));
+    EXPECT_EQ(Reader.CurrentFrame(), DriftingFrame(N)) << "picture " << N;
+    EXPECT_EQ(Reference[N].Frame, DriftingFrame(N)) << "picture " << N;
+  }
+  EXPECT_FALSE(Reader.Read(Picture));
+
+  for (TSLSynchronizeType Sync : {stNone, stQueue}) {
+    SCOPED_TRACE(Sync == stNone ? "in the player's thread" : "in the main thread");
+    TPlayBench Bench(Sync, false);
+    TPlayLog &Log = Bench.Log;
+    Log.KeepPictures = true;
+    PlayToEnd(Bench.Player, Log, File);
+    EXPECT_EQ(Bench.Player.GetFramesCount(), 286);
+    ASSERT_EQ(Log.Pictures.size(), 286u);
+    for (int Frame = 0; Frame < 286; ++Frame)
+      EXPECT_EQ(cv::norm(Log.Pictures[Frame], ShowingAt(Reference, Frame), cv::NORM_INF), 0.0)
+          << "frame " << Frame;
+    // A mark for every 200 ms of the 10.0 s, the last at 9.8 s.
+    ASSERT_EQ(Log.ProgressTimes.size(), 50u);
+    EXPECT_EQ(Log.ProgressTimes.back(), 9800);
+    EXPECT_LT(*std::max_element(Log.ProgressFrames.begin(), Log.ProgressFrames.end()), 286);
   }
 }
 

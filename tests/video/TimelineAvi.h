@@ -37,8 +37,11 @@ struct TTimelineAvi {
   // The container FFmpeg writes ("matroska" keeps any timestamp, where an
   // AVI fills a gap with dropped-frame chunks); the file's name need not say.
   std::string Container = "avi";
-  // The timestamp of frame n, in frames of Rate; n when not set.
+  // The timestamp of frame n, in units of TimeBase; n when not set.
   std::function<int64_t(int)> Timestamp;
+  // The unit of Timestamp: one frame of Rate when not set. A finer one lets
+  // pictures come at another pace than the rate the file declares.
+  AVRational TimeBase{0, 1};
 };
 
 // A timeline of `Frames` frames of the given codec and picture size.
@@ -49,6 +52,23 @@ inline TTimelineAvi SizedTimeline(const std::string &Codec, int Width, int Heigh
   Spec.Height = Height;
   Spec.Frames = Frames;
   return Spec;
+}
+
+// A variable frame rate: 291 pictures in the 10.0 s of a file that declares
+// 28.6 frames per second (a timeline of 286 frames), each a little sooner than
+// that rate, so that more and more pictures crowd into one frame.
+inline TTimelineAvi DriftingTimeline(int Width, int Height) {
+  TTimelineAvi Spec = SizedTimeline("ffv1", Width, Height, 291);
+  Spec.Container = "matroska";
+  Spec.Rate = AVRational{286, 10};
+  Spec.TimeBase = AVRational{1, 1000};
+  Spec.Timestamp = [](int N) { return N * 10000LL / 291; };
+  return Spec;
+}
+
+// The frame of DriftingTimeline's 286 that picture N falls on (the nearest).
+inline int64_t DriftingFrame(int N) {
+  return (N * 10000LL / 291 * 286 + 5000) / 10000;
 }
 
 namespace TimelineAviDetail {
@@ -80,7 +100,7 @@ inline void WriteTimelineAvi(const std::string &Path, const TTimelineAvi &Spec) 
   AVCodecContext *Codec = avcodec_alloc_context3(Encoder);
   Codec->width = Spec.Width;
   Codec->height = Spec.Height;
-  Codec->time_base = av_inv_q(Spec.Rate);
+  Codec->time_base = Spec.TimeBase.num > 0 ? Spec.TimeBase : av_inv_q(Spec.Rate);
   Codec->framerate = Spec.Rate;
   Codec->pix_fmt = AV_PIX_FMT_YUV420P;
   Codec->gop_size = 10;
@@ -201,6 +221,19 @@ inline cv::Mat NoisePicture(int Width, int Height, int Seed) {
   cv::RNG Random(static_cast<uint64_t>(Seed) + 1);
   Random.fill(Picture, cv::RNG::UNIFORM, 0, 256);
   return Picture;
+}
+
+// Timeline frame n in flat gray 4 * n under a grain that no coding squeezes
+// away (lossless ffv1): frames large enough that a player has not read far
+// ahead in the file while its first frames show.
+inline TTimelineAvi GrainyTimeline(int Width, int Height, int Frames) {
+  TTimelineAvi Spec = SizedTimeline("ffv1", Width, Height, Frames);
+  Spec.Draw = [Width, Height](int N) {
+    cv::Mat Grain;
+    cv::bitwise_and(NoisePicture(Width, Height, N), cv::Scalar::all(31), Grain);
+    return cv::Mat(Grain + cv::Scalar::all(4 * N % 200));
+  };
+  return Spec;
 }
 
 // A flat picture of one gray value, which survives lossy coding closely.
