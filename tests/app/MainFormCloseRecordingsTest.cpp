@@ -43,6 +43,14 @@ struct TRecordingWindow {
     std::vector<qint64> Sizes;
     std::string Data, List;
     bool operator==(const TState &) const = default;
+    // What the window holds is the same; the encoders, which write in their
+    // own threads, may only have gone on with frames already taken.
+    bool Untouched(const TState &before) const {
+      for (std::size_t c = 0; c < Written.size(); ++c)
+        if (Written[c] < before.Written[c] || Sizes[c] < before.Sizes[c])
+          return false;
+      return Counted == before.Counted && Data == before.Data && List == before.List;
+    }
   };
   TState State() const {
     TState s;
@@ -182,8 +190,8 @@ TEST_F(MainFormCloseRecordings, CancelInTheSecondWindowLeavesBothRecording) {
     EXPECT_FALSE(w.Track->RecButton->isEnabled());
   }
   // Nothing was touched while the windows answered.
-  EXPECT_TRUE(Windows[0].State() == first);
-  EXPECT_TRUE(Windows[1].State() == second);
+  EXPECT_TRUE(Windows[0].State().Untouched(first));
+  EXPECT_TRUE(Windows[1].State().Untouched(second));
 
   // Both go on: more frames counted and written, the files no smaller.
   ASSERT_TRUE(Pump([&] {

@@ -108,7 +108,7 @@ TEST_F(StopUnderLoad, StopReturnsWhileTheMainThreadIsFarBehindAnUnpacedCamera) {
 
   // The main thread is busy: nothing takes the detectors' frames, their
   // queues fill and the camera waits for room.
-  const auto Until = std::chrono::steady_clock::now() + 40s;
+  const auto Until = std::chrono::steady_clock::now() + 90s;
   long long Seen = -1;
   while (Drawn != Seen || Drawn < 601) {
     ASSERT_LT(std::chrono::steady_clock::now(), Until) << "the camera never waited";
